@@ -1,0 +1,58 @@
+#pragma once
+// The metafile: our own recorder of Windows metafile records, in twips (one logical unit per
+// twip). Every pen, brush and font is created, selected, deselected and deleted inside the routine
+// that uses it. Text is measured with the screen's font on the virtual canvas (TextMeasurer) and
+// recorded as CP932 bytes.
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "layout/page.h"
+#include "render/draw_surface.h"
+
+namespace plova {
+
+class MetafileSurface : public DrawSurface {
+public:
+    // Starts a recording with the window origin and extent of `window`.
+    MetafileSurface(const MetaWindow& window, float screenTwipsPerPixelX, float screenTwipsPerPixelY,
+                    TextMeasurer& screenMeasurer);
+    ~MetafileSurface() override;
+
+    // Closes the recording: the metafile's bytes (header, records, EOF record).
+    std::vector<std::uint8_t> Finish();
+    const MetaWindow& window() const;
+
+    // Polygon of 36 vertices standing for a circle (device units).
+    void MetaCircle(double cx, double cy, double r);
+
+protected:
+    void DoSetPen(std::int16_t style, std::int32_t width, Rgb colour) override;
+    void DoReleasePen() override;
+    void DoSetFill(std::optional<Rgb> colour) override;
+    void DoReleaseFill() override;
+    void DoDrawLine(float x1, float y1, float x2, float y2) override;
+    void DoDrawPolyline(const DevicePoint* pts, std::int32_t count) override;
+    void DoDrawPolygon(const DevicePoint* pts, std::int32_t count) override;
+    void DoDrawCircle(float cx, float cy, float r) override;
+    void DoDrawBox(float x1, float y1, float x2, float y2, Rgb outline) override;
+    void DoDrawFrame(float left, float top, float width, float height) override;
+    void DoSelectTextFont(const TextFont& font) override;
+    void DoReleaseTextFont() override;
+    float DoTextWidth(std::string_view text) override;
+    void DoDrawText(float x, float y, std::string_view text) override;
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+};
+
+// A placeable metafile file: the 22-byte header (1440 units per inch, bounding box = the recorded
+// window) followed by the metafile's bytes.
+std::vector<std::uint8_t> PlaceableMetafile(const std::vector<std::uint8_t>& wmf, const MetaWindow& w);
+// A readable text dump of a metafile's records, one record a line (for golden tests and review).
+std::string DumpMetafile(const std::vector<std::uint8_t>& wmf);
+
+} // namespace plova

@@ -1,0 +1,47 @@
+#pragma once
+// The printer page: a QPainter on a paged paint device (a real printer, or a PDF writer), in
+// printer dots, origin at the top-left corner of the page. Text sizes are fitted by FSize so
+// that each text prints as wide, in mm, as the screen draws it.
+
+#include <QPainter>
+#include <memory>
+
+#include "render/draw_surface.h"
+
+namespace plova {
+
+class PrinterSurface : public DrawSurface {
+public:
+    // `painter` is active on the device for the whole pass; dpi is the device's resolution;
+    // the screen's twips per pixel give FontScale and the screen widths FSize fits to.
+    PrinterSurface(QPainter& painter, double dpiX, double dpiY, float screenTwipsPerPixelX,
+                   float screenTwipsPerPixelY);
+    ~PrinterSurface() override;
+
+    // The printer font fitting: the cell width (printer dots) at which `text` prints as wide as
+    // on the screen. Also stored as PrinterFontSize().
+    float FSize(double size, std::int32_t escapement, const std::string& face, std::string_view text);
+    float PrinterFontSize() const;
+
+protected:
+    void DoSetPen(std::int16_t style, std::int32_t width, Rgb colour) override;
+    void DoReleasePen() override;
+    void DoSetFill(std::optional<Rgb> colour) override;
+    void DoReleaseFill() override;
+    void DoDrawLine(float x1, float y1, float x2, float y2) override;
+    void DoDrawPolyline(const DevicePoint* pts, std::int32_t count) override;
+    void DoDrawPolygon(const DevicePoint* pts, std::int32_t count) override;
+    void DoDrawCircle(float cx, float cy, float r) override;
+    void DoDrawBox(float x1, float y1, float x2, float y2, Rgb outline) override;
+    void DoDrawFrame(float left, float top, float width, float height) override;
+    void DoSelectTextFont(const TextFont& font) override;
+    void DoReleaseTextFont() override;
+    float DoTextWidth(std::string_view text) override;
+    void DoDrawText(float x, float y, std::string_view text) override;
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+};
+
+} // namespace plova

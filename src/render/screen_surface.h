@@ -1,0 +1,50 @@
+#pragma once
+// The screen: the canvas window's page picture, plus the virtual canvas picture on which series
+// lines and markers appear while the screen drawing runs. One device unit is one screen pixel;
+// lines of one unit are crisp single pixels.
+
+#include <QImage>
+#include <functional>
+#include <memory>
+
+#include "render/draw_surface.h"
+
+namespace plova {
+
+class ScreenSurface : public DrawSurface {
+public:
+    // The screen's twips per pixel (15 at 96 dpi). Both pictures are PageWidth x PageHeight twips
+    // (794 x 1123 pixels at 15), white.
+    ScreenSurface(float twipsPerPixelX, float twipsPerPixelY);
+    ~ScreenSurface() override;
+
+    const QImage& Page() const;         // the canvas picture
+    const QImage& VirtualPage() const;  // the virtual canvas picture
+    // Called whenever something was drawn on the virtual canvas (a window may repaint it).
+    void SetVirtualCanvasChanged(std::function<void()> onChange);
+    // Measures text exactly as this surface draws it.
+    TextMeasurer& Measurer();
+
+protected:
+    void DoSetPen(std::int16_t style, std::int32_t width, Rgb colour) override;
+    void DoReleasePen() override;
+    void DoSetFill(std::optional<Rgb> colour) override;
+    void DoReleaseFill() override;
+    void DoDrawLine(float x1, float y1, float x2, float y2) override;
+    void DoDrawPolyline(const DevicePoint* pts, std::int32_t count) override;
+    void DoDrawPolygon(const DevicePoint* pts, std::int32_t count) override;
+    void DoDrawCircle(float cx, float cy, float r) override;
+    void DoDrawBox(float x1, float y1, float x2, float y2, Rgb outline) override;
+    void DoDrawFrame(float left, float top, float width, float height) override;
+    void DoSelectTextFont(const TextFont& font) override;
+    void DoReleaseTextFont() override;
+    float DoTextWidth(std::string_view text) override;
+    void DoDrawText(float x, float y, std::string_view text) override;
+    void DoSetSeriesMirror(bool on) override;
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+};
+
+} // namespace plova
