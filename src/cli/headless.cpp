@@ -46,9 +46,4 @@ bool LoadSavedSlots(const std::string&, SlotSet&, std::string& error) {
     return false;
 }
 
-bool LoadExampleSlots(SlotSet&, std::string& error) {
-    error = "--example is not available yet";
-    return false;
-}
-
 } // namespace plova

@@ -1,0 +1,18 @@
+# Writes OUT, a C++ file holding the bytes of FILES (a ;-list) as a table of name/bytes pairs,
+# so the example page travels inside the executable.
+set(arrays "")
+set(table "")
+set(i 0)
+foreach(path IN LISTS FILES)
+  get_filename_component(name "${path}" NAME)
+  file(READ "${path}" hex HEX)
+  string(LENGTH "${hex}" len)
+  math(EXPR size "${len} / 2")
+  string(REGEX REPLACE "([0-9a-f][0-9a-f])" "'\\\\x\\1'," bytes "${hex}")
+  string(APPEND arrays "const char kFile${i}[] = {${bytes} 0};\n")
+  string(APPEND table "        {\"${name}\", std::string_view(kFile${i}, ${size})},\n")
+  math(EXPR i "${i} + 1")
+endforeach()
+file(WRITE "${OUT}.tmp" "// Generated from examples/ at build time.\n#include \"cli/embedded_files.h\"\nnamespace plova {\nnamespace {\n${arrays}} // namespace\nconst std::vector<EmbeddedFile>& ExampleFiles() {\n    static const std::vector<EmbeddedFile> files{\n${table}    };\n    return files;\n}\n} // namespace plova\n")
+file(COPY_FILE "${OUT}.tmp" "${OUT}" ONLY_IF_DIFFERENT)
+file(REMOVE "${OUT}.tmp")
