@@ -69,7 +69,9 @@ TEST_F(AxisTitles, XTitlePlacements) {
         XlbDrw(st, s, 4, 6);
         const auto texts = s.All<RecText>();
         ASSERT_EQ(texts.size(), c.drawn ? 1u : 0u);
-        if (c.drawn) EXPECT_FLOAT_EQ(texts[0].y, c.y);
+        if (c.drawn) {
+            EXPECT_FLOAT_EQ(texts[0].y, c.y);
+        }
         EXPECT_FLOAT_EQ(st.edges.CommentTop, c.commentTop);
         EXPECT_FLOAT_EQ(st.DrawnBottom, c.drawnBottom);
     }
