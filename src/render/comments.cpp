@@ -13,6 +13,8 @@ namespace plova {
 
 namespace {
 
+constexpr std::string_view kBom = "\xEF\xBB\xBF";
+
 // The whole file, read in blocks into one string of its size. False when the file cannot be
 // opened or a read fails (a folder opens but does not read).
 bool ReadWholeFile(const std::string& path, std::string& out) {
@@ -141,7 +143,7 @@ void Cmt(PlovaState& st, DrawSurface& s, const std::string& path, const ReadCont
     }
     const TextEncoding enc = DetectEncoding(bytes);
     std::string_view text = bytes;
-    if (enc == TextEncoding::Utf8 && text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);
+    if (enc == TextEncoding::Utf8 && text.starts_with(kBom)) text.remove_prefix(kBom.size());
 
     const FormatData& fd = st.fd;
     const double w = 2.0 * fd.CommentTextSize * s.FontScale();
@@ -157,7 +159,11 @@ void Cmt(PlovaState& st, DrawSurface& s, const std::string& path, const ReadCont
 
     PieceBreaker breaker(s, fd.XAxisLength + 100);
     ForEachLine(text, [&](std::string_view raw) {
-        const std::string line = DecodeText(raw, enc);
+        std::string line = DecodeText(raw, enc);
+        // The decoder drops a byte order mark at the start of what it is given; only the
+        // file's own (already gone) is one, at the start of a later line it is a character.
+        if (enc == TextEncoding::Utf8 && raw.starts_with(kBom) && !line.starts_with(kBom))
+            line.insert(0, kBom);
         if (fontPerLine) {
             font.fitSample = line;
             s.SelectTextFont(font);

@@ -220,9 +220,19 @@ TEST_F(Comments, EmptyFileDrawsNothing) {
     EXPECT_EQ(st.DrawnBottom, 100);
 }
 
-TEST_F(Comments, Utf8ByteOrderMarkIsNotText) {
-    Cmt(st, s, Write("\xEF\xBB\xBFコメント\r\n"), ctx);
-    EXPECT_EQ(Texts(s), std::vector<std::string>{"コメント"});
+TEST_F(Comments, FileDecodedAsUtf8OrShiftJis) {
+    // The file's byte order mark is not text; one starting a later line is a character.
+    Cmt(st, s, Write("\xEF\xBB\xBFコメント\r\n\xEF\xBB\xBFx"), ctx);
+    EXPECT_EQ(Texts(s), (std::vector<std::string>{"コメント", "\xEF\xBB\xBFx"}));
+
+    s.ops.clear();
+    Cmt(st, s, Write("\x83\x52\x83\x81\x83\x93\x83\x67\r\n\xB1\xB2"), ctx);
+    EXPECT_EQ(Texts(s), (std::vector<std::string>{"コメント", "ｱｲ"}));
+
+    // Pieces count characters, not bytes: 61 two-byte characters break after 60.
+    s.ops.clear();
+    Cmt(st, s, Write(Repeat("\x82\xA0", 61)), ctx);
+    EXPECT_EQ(Texts(s), (std::vector<std::string>{Repeat("あ", 60), "あ"}));
 }
 
 TEST_F(Comments, UnreadableFileIsReportedOnTheScreenAndSkippedSilentlyElsewhere) {
