@@ -28,6 +28,18 @@ struct Selected {
     bool owned;
 };
 
+// A page may hold hundreds of thousands of circle markers, all at these same 36 angles.
+struct CircleAngles {
+    std::array<double, 36> cos, sin;
+    CircleAngles() {
+        for (int k = 1; k <= 36; ++k) {
+            const double a = k * kCirclePi / 18;
+            cos[k - 1] = std::cos(a);
+            sin[k - 1] = std::sin(a);
+        }
+    }
+};
+
 } // namespace
 
 struct MetafileSurface::Impl {
@@ -97,11 +109,10 @@ const MetaWindow& MetafileSurface::window() const {
 }
 
 void MetafileSurface::MetaCircle(double cx, double cy, double r) {
+    static const CircleAngles angles;
     std::array<DevicePoint, 36> pts;
-    for (int k = 1; k <= 36; ++k) {
-        const double a = k * kCirclePi / 18;
-        pts[k - 1] = {RoundHalfEven(cx + r * std::cos(a)), RoundHalfEven(cy + r * std::sin(a))};
-    }
+    for (std::size_t k = 0; k < pts.size(); ++k)
+        pts[k] = {RoundHalfEven(cx + r * angles.cos[k]), RoundHalfEven(cy + r * angles.sin[k])};
     impl_->wmf.Polygon(pts.data(), static_cast<std::int32_t>(pts.size()));
 }
 

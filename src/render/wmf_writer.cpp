@@ -77,9 +77,11 @@ void WmfWriter::PutBytesPadded(std::string_view bytes) {
 
 void WmfWriter::PutPoints(const DevicePoint* pts, std::int32_t count) {
     Put16(static_cast<std::uint16_t>(count));
-    for (std::int32_t i = 0; i < count; ++i) {
-        PutS16(pts[i].x);
-        PutS16(pts[i].y);
+    std::size_t at = body_.size();
+    body_.resize(at + 4 * static_cast<std::size_t>(count));
+    for (std::int32_t i = 0; i < count; ++i, at += 4) {
+        Put16At(body_, at, static_cast<std::uint16_t>(Clamp16(pts[i].x)));
+        Put16At(body_, at + 2, static_cast<std::uint16_t>(Clamp16(pts[i].y)));
     }
 }
 
