@@ -304,13 +304,12 @@ TEST_F(Metafile, FaceNameIsCutToThirtyTwoBytesWithItsNul) {
 }
 
 TEST_F(Metafile, FaceNameAndTextAreCp932Bytes) {
-    if (!testing::HaveCp932()) GTEST_SKIP() << "the CP932 text codec is not built in yet";
     s.SelectTextFont(TextFont{"ＭＳ Ｐ明朝", 10, 1, 0, ""});
     s.DrawText(10.5f, 45, "日本語");
     s.DrawText(10.5f, 45, "a☃"); // no snowman in CP932
     const auto m = Parsed(s.Finish());
     EXPECT_EQ(wmf::FaceNameBytes(m.All(wmf::kCreateFontIndirect)[1]),
-              "\x82\x6C\x82\x72\x81\x40\x82\x6F\x96\xBE\x92\xA9");
+              "\x82\x6C\x82\x72 \x82\x6F\x96\xBE\x92\xA9");
     const auto texts = m.All(wmf::kTextOut);
     ASSERT_EQ(texts.size(), 2u);
     EXPECT_EQ(texts[0].U(0), 6);
