@@ -62,9 +62,4 @@ inline wmf::Metafile Parsed(const std::vector<std::uint8_t>& bytes) {
     return *m;
 }
 
-// True when the text codec gives real CP932 bytes.
-inline bool HaveCp932() {
-    return Utf8ToCp932("日") == "\x93\xFA";
-}
-
 } // namespace plova::testing
