@@ -33,13 +33,13 @@ void GridLines(const GridAxis& a, float dotsPerMm, ToDevice toDevice, Line line)
     const double o = a.origin, len = a.signedLength;
     if (!std::isfinite(o) || !std::isfinite(len)) return;
     double tLo = 0, tHi = 1;
-    const double lo = -kPageSlackMm, hi = a.pageEnd + kPageSlackMm;
+    const double pageLo = -kPageSlackMm, pageHi = a.pageEnd + kPageSlackMm;
     if (len != 0) {
-        double t1 = (lo - o) / len, t2 = (hi - o) / len;
+        double t1 = (pageLo - o) / len, t2 = (pageHi - o) / len;
         if (t1 > t2) std::swap(t1, t2);
         tLo = std::max(tLo, t1);
         tHi = std::min(tHi, t2);
-    } else if (o < lo || o > hi) {
+    } else if (o < pageLo || o > pageHi) {
         return;
     }
     if (tLo > tHi) return;
@@ -59,14 +59,25 @@ void GridLines(const GridAxis& a, float dotsPerMm, ToDevice toDevice, Line line)
         }
         return;
     }
-    // Dense: the first and last inner lines lie within a few indices of the range ends.
-    constexpr int kSearch = 8;
-    double kFirst = -1, kLast = -1;
-    for (int i = 0; i < kSearch && kFirst < 0; ++i)
-        if (inner(at(r.first + i))) kFirst = r.first + i;
-    for (int i = 0; i < kSearch && kLast < 0; ++i)
-        if (inner(at(r.last - i))) kLast = r.last - i;
-    if (kFirst < 0 || kLast < 0) return;
+    // Dense. t grows with k, so the first and the last inner line are found by halving; near
+    // t = 1 many indices round to the same float, too many to step through.
+    struct Split {
+        double lastFalse = -1, firstTrue = -1;
+    };
+    auto bisect = [&](auto pred) { // where pred(t(k)) turns true over the range
+        double lo = r.first, hi = r.last;
+        if (pred(at(lo))) return Split{-1, lo};
+        if (!pred(at(hi))) return Split{hi, -1};
+        for (int i = 0; i < 400; ++i) {
+            const double mid = std::floor(lo + (hi - lo) / 2);
+            if (mid <= lo || mid >= hi) break;
+            (pred(at(mid)) ? hi : lo) = mid;
+        }
+        return Split{lo, hi};
+    };
+    const double kFirst = bisect([](float t) { return t > 0; }).firstTrue;
+    const double kLast = bisect([](float t) { return t >= 1; }).lastFalse;
+    if (kFirst < 0 || kLast < kFirst || !inner(at(kFirst)) || !inner(at(kLast))) return;
     std::int32_t c1 = toDevice(pos(at(kFirst))), c2 = toDevice(pos(at(kLast)));
     if (c1 > c2) std::swap(c1, c2);
     for (std::int64_t c = c1; c <= c2; ++c) line(static_cast<float>(double(c) / double(dotsPerMm)));
