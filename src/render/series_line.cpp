@@ -102,33 +102,30 @@ void LinDrw(PlovaState& st, DrawSurface& s) {
     if (PolyPoints.size() < std::size_t(m) + 2) PolyPoints.resize(std::size_t(m) + 2);
     auto dev = [&](Pt p) { return DevicePoint{s.ToDeviceX(p.x), s.ToDeviceY(p.y)}; };
 
-    std::int32_t start = 1;
+    // A piece ends when a crossing brings it to two points or more; the next piece goes on
+    // from the point it ended at, which stays the previous point.
     Pt prev{}, cur{};
-    if (m >= 1) {
-        for (;;) {
-            std::int32_t k = 0;
-            std::int32_t j = start;
-            bool cut = false;
-            if (j > 1) cur = map(j - 1);
-            for (; j <= m; ++j) {
-                prev = cur;
-                cur = map(j);
-                if (j >= 2 && (f.Outside(cur) || f.Outside(prev))) {
-                    Pt cross[4];
-                    const int n = Crossings(f, prev, cur, cross);
-                    for (int i = 0; i < n && !cut; ++i) {
-                        PolyPoints[std::size_t(k++)] = dev(cross[i]);
-                        cut = k >= 2;
-                    }
-                    if (cut) break;
-                }
-                if (f.Inside(cur)) PolyPoints[std::size_t(k++)] = dev(cur);
+    std::int32_t k = 0;
+    for (std::int32_t j = 1; j <= m; ++j) {
+        prev = cur;
+        cur = map(j);
+        bool cut = false;
+        if (j >= 2 && (f.Outside(cur) || f.Outside(prev))) {
+            Pt cross[4];
+            const int n = Crossings(f, prev, cur, cross);
+            for (int i = 0; i < n && !cut; ++i) {
+                PolyPoints[std::size_t(k++)] = dev(cross[i]);
+                cut = k >= 2;
             }
-            s.DrawPolyline(PolyPoints.data(), k);
-            if (!cut || j >= m) break;
-            start = j + 1;
         }
+        if (cut) {
+            s.DrawPolyline(PolyPoints.data(), k);
+            k = 0;
+            continue;
+        }
+        if (f.Inside(cur)) PolyPoints[std::size_t(k++)] = dev(cur);
     }
+    s.DrawPolyline(PolyPoints.data(), k); // fewer than 2 points draw nothing
     s.SetSeriesMirror(false);
 
     if (fd.LegendTextSize > 0 && (ss.RPS == 1 || ss.RPS == 2)) {
