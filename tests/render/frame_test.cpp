@@ -1,6 +1,7 @@
 // The frame, its grid, the layout edges and the bounds of the division loops.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <vector>
@@ -150,6 +151,35 @@ TEST(FrmDrw, LayoutEdgesWithoutNumbersOrTitles) {
     FrmDrw(st, s);
     EXPECT_EQ(st.DrawnBottom, 200);
     EXPECT_EQ(st.edges.CommentTop, 90);
+}
+
+// The number and title routines get their cell from the frame: w = 2 s f with the X factor for
+// the X texts and the Y factor for the Y texts. Read back from the fonts they select.
+TEST(FrmDrw, NumbersAndTitlesGetTheCellOfTheirAxis) {
+    struct Case {
+        std::int16_t ylg, ylp;
+        bool yNumbers; // a font of w = 192 (Y numbers) is selected
+    };
+    for (const Case& c :
+         {Case{0, 1, true}, Case{1, 1, true}, Case{1, 2, true}, Case{1, 0, false}}) {
+        PlovaState st = FrameState();
+        FormatData& fd = st.fd;
+        fd.XNumberSize = 10, fd.XTitleSize = 8, fd.YNumberSize = 6, fd.YTitleSize = 7;
+        fd.XLP = 1, fd.YLP = c.ylp, fd.YLG = c.ylg;
+        fd.YMN = 0, fd.YMX = 2;
+        fd.XTitle = "x", fd.YTitle = "y";
+        RecordingSurface s(50, kMetaDots, 15, 16, kMetaTraits);
+        FrmDrw(st, s);
+
+        std::vector<double> w;
+        for (const RecFont& f : s.All<RecFont>()) w.push_back(f.font.w);
+        auto has = [&](double v) { return std::find(w.begin(), w.end(), v) != w.end(); };
+        ASSERT_FALSE(w.empty());
+        EXPECT_EQ(w.front(), 300);                                // X numbers: 2 x 10 x 15
+        EXPECT_TRUE(has(240));                                    // X title: 2 x 8 x 15
+        EXPECT_EQ(has(192), c.yNumbers) << c.ylg << " " << c.ylp; // Y numbers: 2 x 6 x 16
+        EXPECT_TRUE(has(224));                                    // Y title: 2 x 7 x 16
+    }
 }
 
 TEST(FrmDrw, TextCellIsTheSameHeightInMmOnScreenAndMetafile) {
