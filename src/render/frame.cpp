@@ -75,6 +75,7 @@ void GridLines(const GridAxis& a, float dotsPerMm, ToDevice toDevice, Line line)
         }
         return Split{lo, hi};
     };
+    if (!(dotsPerMm > 0)) return; // no device units to fill
     const double kFirst = bisect([](float t) { return t > 0; }).firstTrue;
     const double kLast = bisect([](float t) { return t >= 1; }).lastFalse;
     if (kFirst < 0 || kLast < kFirst || !inner(at(kFirst)) || !inner(at(kLast))) return;

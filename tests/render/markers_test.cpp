@@ -261,7 +261,7 @@ TEST(PntDrw, PointsFarOutsideAreSimplyNotMarked) {
     st.fd.XMX = 1e-10f; // maps the first point beyond the float range
     RecordingSurface s;
     PntDrw(st, s);
-    EXPECT_EQ(s.All<RecCircle>().size(), 0u); // the second is 5e11 mm out as well
+    EXPECT_EQ(s.All<RecCircle>().size(), 0u); // the second lies far out as well
     EXPECT_EQ(s.All<RecReleasePen>().size(), 1u);
 }
 
