@@ -4,6 +4,7 @@
 #include "model/curve.h"
 
 #include <algorithm>
+#include <bit>
 #include <cfloat>
 #include <cmath>
 #include <string>
@@ -60,24 +61,6 @@ void Publish(std::vector<float>& x, std::vector<float>& y, std::int64_t m, Curve
     out.M = std::int32_t(m);
 }
 
-// m * 2^e: the long products of the Lagrange sum neither overflow nor underflow this way.
-struct Scaled {
-    double m = 1;
-    std::int64_t e = 0;
-};
-
-void Mul(Scaled& p, double f) {
-    p.m *= f;
-    const double a = std::fabs(p.m);
-    // Each factor lies between about 2^-150 and 2, so renormalising at 2^+-500 keeps the double
-    // safe.
-    if (a != 0 && (a > 0x1p500 || a < 0x1p-500)) {
-        int e = 0;
-        p.m = std::frexp(p.m, &e);
-        p.e += e;
-    }
-}
-
 // v = mantissa * 2^exponent with the mantissa in [0.5, 1).
 struct Split {
     double m;
@@ -88,10 +71,34 @@ Split SplitOf(double v) {
     const double m = std::frexp(v, &e);
     return {m, e};
 }
-Split SplitOf(const Scaled& p) {
-    Split s = SplitOf(p.m);
-    s.e += p.e;
-    return s;
+
+// Moves the binary exponent of a normal, non-zero v into ex, leaving v in [0.5, 1).
+void Renormalise(double& v, std::int64_t& ex) {
+    if (v == 0) return;
+    auto bits = std::bit_cast<std::uint64_t>(v);
+    ex += std::int64_t((bits >> 52) & 0x7ff) - 1022;
+    bits = (bits & ~(std::uint64_t{0x7ff} << 52)) | (std::uint64_t{1022} << 52);
+    v = std::bit_cast<double>(bits);
+}
+
+// p times prod_i (c - u[i]), kept as mantissa and exponent so that a product of thousands of
+// differences neither overflows nor underflows. A difference of two floats lies between 2^-149
+// and 2^129, so each of the four running products is renormalised after at most four factors.
+void MulDifferences(double c, const float* u, std::size_t count, Split& p) {
+    double acc[4] = {1, 1, 1, 1};
+    for (std::size_t i = 0; i < count; i += 16) {
+        if (count - i >= 16) {
+            for (std::size_t j = i; j < i + 16; j += 4)
+                for (std::size_t k = 0; k < 4; ++k) acc[k] *= c - double(u[j + k]);
+        } else {
+            for (std::size_t j = i; j < count; ++j) acc[(j - i) & 3] *= c - double(u[j]);
+        }
+        for (double& a : acc) Renormalise(a, p.e);
+    }
+    p.m *= acc[0] * acc[1];
+    Renormalise(p.m, p.e);
+    p.m *= acc[2] * acc[3];
+    Renormalise(p.m, p.e);
 }
 
 // Values at the nodes of the Lagrange polynomial through all points (u_l, y_l), l = 1..n:
@@ -170,22 +177,19 @@ private:
 
     Node Prepare(float c) const {
         Node nd{c};
-        Scaled a;
-        for (std::int32_t q = 1; q <= n_; ++q) {
+        for (std::int32_t q = 1; q <= n_; ++q)
             if (u_[std::size_t(q)] == c) nd.hit = q;
-            Mul(a, double(c) - u_[std::size_t(q)]);
-        }
-        nd.a = SplitOf(a);
+        MulDifferences(c, u_.data() + 1, std::size_t(n_), nd.a);
         return nd;
     }
 
     const Split& Weight(std::int32_t l) {
         if (!have_[std::size_t(l)]) {
-            Scaled d;
+            Split d{1, 0};
             const double ul = u_[std::size_t(l)];
-            for (std::int32_t q = 1; q <= n_; ++q)
-                if (q != l) Mul(d, ul - u_[std::size_t(q)]);
-            w_[std::size_t(l)] = SplitOf(d);
+            MulDifferences(ul, u_.data() + 1, std::size_t(l - 1), d);
+            MulDifferences(ul, u_.data() + l + 1, std::size_t(n_ - l), d);
+            w_[std::size_t(l)] = d;
             have_[std::size_t(l)] = 1;
         }
         return w_[std::size_t(l)];
