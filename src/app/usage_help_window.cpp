@@ -292,10 +292,14 @@ void UsageHelpWindow::Print() {
 
 bool UsageHelpWindow::OfferPdf(const QStringList& lines, const QString& why) {
     unsetCursor();
-    const auto answer = QMessageBox::question(
-        this, windowTitle(), why + QStringLiteral("印刷するページを PDF ファイルに保存しますか？"),
-        QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes);
-    if (answer != QMessageBox::Yes) return false;
+    QMessageBox ask(QMessageBox::Warning, windowTitle(),
+                    why + QStringLiteral("\n印刷するページを PDF ファイルに保存しますか？"),
+                    QMessageBox::NoButton, this);
+    QPushButton* save = ask.addButton(QStringLiteral("PDF に保存"), QMessageBox::AcceptRole);
+    ask.addButton(QStringLiteral("やめる"), QMessageBox::RejectRole);
+    ask.setDefaultButton(save);
+    ask.exec();
+    if (ask.clickedButton() != save) return false;
     const QString start = QDir(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation))
                               .filePath(QStringLiteral("plova-help.pdf"));
     const QString path = QFileDialog::getSaveFileName(this, QStringLiteral("PDF ファイルに保存"),
