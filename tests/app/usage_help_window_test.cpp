@@ -1,6 +1,7 @@
 #include "app/usage_help_window.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFile>
 #include <QPlainTextEdit>
 #include <QPrinter>
@@ -12,6 +13,7 @@
 #include <gtest/gtest.h>
 #include <ostream>
 
+#include "model/messages.h"
 #include "model/text_codec.h"
 
 // Failures show the text, not its UTF-16 units.
@@ -82,6 +84,41 @@ TEST_F(UsageHelpWindowTest, FirstExistingCandidateIsRead) {
     EXPECT_FALSE(f.error);
     EXPECT_EQ(f.path, second);
     EXPECT_EQ(f.lines, QStringList{"second"});
+}
+
+TEST_F(UsageHelpWindowTest, LookedForBesideTheExecutableFirstAndInTheSourceTreeLast) {
+    const QStringList c = plova::help::HelpFileCandidates();
+    ASSERT_GE(c.size(), 2);
+    EXPECT_EQ(c.front(), QDir(QCoreApplication::applicationDirPath()).filePath("plova.txt"));
+    EXPECT_EQ(QDir::cleanPath(c.back()), QDir::cleanPath(PLOVA_EXAMPLES "/../share/plova.txt"));
+}
+
+TEST_F(UsageHelpWindowTest, ShippedHelpTextQuotesEveryMessageExactly) {
+    const plova::help::HelpFile f =
+        plova::help::ReadHelpFile({QDir::cleanPath(PLOVA_EXAMPLES "/../share/plova.txt")});
+    ASSERT_FALSE(f.error) << f.error->toStdString();
+    const QString text = f.lines.join('\n');
+    namespace msg = plova::msg;
+    const std::string_view all[] = {msg::XmnXmx,       msg::Xlg,
+                                    msg::Fnt,          msg::YmnYmx,
+                                    msg::Ylg,          msg::Xnd,
+                                    msg::Xdv,          msg::XmnDigits,
+                                    msg::XmxDigits,    msg::Xds,
+                                    msg::Ynd,          msg::Ydv,
+                                    msg::YmnDigits,    msg::YmxDigits,
+                                    msg::Yds,          msg::Xlp,
+                                    msg::Ylp,          msg::Pcl,
+                                    msg::Ltp,          msg::Rps,
+                                    msg::BadCount,     msg::NoLogarithm,
+                                    msg::EqualX,       msg::BadData,
+                                    msg::PageOverflow, msg::PageOverflowTitle};
+    for (std::string_view m : all)
+        EXPECT_TRUE(text.contains(QString::fromUtf8(m.data(), qsizetype(m.size()))))
+            << "not in plova.txt: " << m;
+    for (int slot = 1; slot <= 4; ++slot) {
+        EXPECT_TRUE(text.contains(QString::fromStdString(plova::FormatTitle(slot))));
+        EXPECT_TRUE(text.contains(QString::fromStdString(plova::NumericTitle(slot))));
+    }
 }
 
 TEST_F(UsageHelpWindowTest, HelpFileWrittenInCp932IsDecoded) {
