@@ -14,7 +14,6 @@
 #include <ostream>
 
 #include "model/messages.h"
-#include "model/text_codec.h"
 
 // Failures show the text, not its UTF-16 units.
 void PrintTo(const QString& s, std::ostream* os) {
@@ -115,6 +114,11 @@ TEST_F(UsageHelpWindowTest, ShippedHelpTextQuotesEveryMessageExactly) {
     for (std::string_view m : all)
         EXPECT_TRUE(text.contains(QString::fromUtf8(m.data(), qsizetype(m.size()))))
             << "not in plova.txt: " << m;
+    // The file messages name the file; the help text shows them with "…" for the path.
+    for (const std::string& m :
+         {msg::CannotOpenFormat("…"), msg::CannotOpenNumeric("…"), msg::FormatTooShort("…"),
+          msg::BadValueBeforeData("…"), msg::CannotOpenComment("…")})
+        EXPECT_TRUE(text.contains(QString::fromStdString(m))) << "not in plova.txt: " << m;
     for (int slot = 1; slot <= 4; ++slot) {
         EXPECT_TRUE(text.contains(QString::fromStdString(plova::FormatTitle(slot))));
         EXPECT_TRUE(text.contains(QString::fromStdString(plova::NumericTitle(slot))));
@@ -122,9 +126,6 @@ TEST_F(UsageHelpWindowTest, ShippedHelpTextQuotesEveryMessageExactly) {
 }
 
 TEST_F(UsageHelpWindowTest, HelpFileWrittenInCp932IsDecoded) {
-    // Until the codec is part of the build it takes every file for UTF-8.
-    if (plova::DetectEncoding("\x82\xa0") == plova::TextEncoding::Utf8)
-        GTEST_SKIP() << "no CP932 decoding in this build yet";
     // "使い方" and a full-width "Ａ" in Shift-JIS: not valid UTF-8.
     UsageHelpWindow w(nullptr, {Write("plova.txt", "\x8e\x67\x82\xa2\x95\xfb\r\n\x82\x60\r\n")});
     w.Open();
