@@ -6,8 +6,6 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
-#include <QFontInfo>
-#include <QFontMetricsF>
 #include <QKeyEvent>
 #include <QMessageBox>
 #include <QPageLayout>
@@ -22,6 +20,7 @@
 #include <string_view>
 
 #include "model/text_codec.h"
+#include "render/fonts.h"
 
 namespace plova {
 
@@ -32,34 +31,16 @@ namespace {
 constexpr double kMmPerInch = 25.4;
 constexpr double kTwipsPerInch = 1440.0;
 
-// The print font is a cell of 36 by 24 dots of a 360-dpi printer (2.54 mm high, 1.69 mm average
-// width). Kept in mm so that today's 600- and 1200-dpi devices print it at the same size: in
-// their own dots it would be too small to read and 50 characters would not reach 180 mm.
-constexpr double kFontCellMm = 36.0 * kMmPerInch / 360.0;
-constexpr double kFontWidthMm = 24.0 * kMmPerInch / 360.0;
+// The print font is "ＭＳ 明朝" (or its stand-in) with a cell 36 dots high and 24 dots wide on
+// average, weight 500, counted in dots of a 360-dpi printer (2.54 by 1.69 mm). Kept in mm so
+// that today's 600- and 1200-dpi devices print it at the same size: in their own dots it would
+// be too small to read, and 50 characters would no longer reach 180 mm.
+constexpr double kFontReferenceDpi = 360.0;
+constexpr double kFontCellWidthDots = 24.0;
+constexpr char kPrintFace[] = "ＭＳ 明朝";
 
 QString FromCodePoints(const QList<uint>& cps, qsizetype from, qsizetype count) {
     return QString::fromUcs4(reinterpret_cast<const char32_t*>(cps.constData() + from), count);
-}
-
-// "ＭＳ 明朝" where it is installed, else its metric-compatible stand-ins.
-QFont PrintFont(QPaintDevice& device) {
-    QFont font;
-    font.setFamilies({QStringLiteral("ＭＳ 明朝"), QStringLiteral("IPAMincho"),
-                      QStringLiteral("IPAexMincho"), QStringLiteral("Noto Serif CJK JP")});
-    font.setWeight(QFont::Medium);
-    const double pxPerMmY = device.logicalDpiY() / kMmPerInch;
-    const double pxPerMmX = device.logicalDpiX() / kMmPerInch;
-    // The cell (ascent + descent) is the font's height, whatever the face's own em proportion.
-    font.setPixelSize(100);
-    const QFontMetricsF probe(font, &device);
-    const double cell = probe.ascent() + probe.descent();
-    font.setPixelSize(std::max(1, qRound(100.0 * kFontCellMm * pxPerMmY / cell)));
-    const QFontMetricsF sized(font, &device);
-    if (sized.averageCharWidth() > 0)
-        font.setStretch(std::clamp(
-            qRound(100.0 * kFontWidthMm * pxPerMmX / sized.averageCharWidth()), 1, 4000));
-    return font;
 }
 
 QString NotFoundText(const QStringList& candidates) {
@@ -178,20 +159,19 @@ HelpFile ReadHelpFile(const QStringList& candidates) {
 bool PaintHelpPages(QPagedPaintDevice& device, const QStringList& lines) {
     QPainter painter;
     if (!painter.begin(&device)) return false;
-    const QFont font = PrintFont(device);
-    painter.setFont(font);
     painter.setPen(Qt::black);
-    const QFontMetricsF metrics(font, &device);
     const double pxPerMmX = device.logicalDpiX() / kMmPerInch;
     const double pxPerMmY = device.logicalDpiY() / kMmPerInch;
-    const double lineMm = (metrics.ascent() + metrics.descent()) / pxPerMmY;
+    const CellFont font(kPrintFace, kFontCellWidthDots * device.logicalDpiX() / kFontReferenceDpi,
+                        0);
+    // A printed line moves the print position down by the height of the font's cell.
+    const double lineMm = font.cellHeight() / pxPerMmY;
     const std::vector<PrintedPage> pages = LayoutHelpPrint(
-        lines, [&](const QString& s) { return metrics.horizontalAdvance(s) / pxPerMmX; }, lineMm);
+        lines, [&](const QString& s) { return font.Advance(s) / pxPerMmX; }, lineMm);
     for (std::size_t p = 0; p < pages.size(); ++p) {
         if (p > 0 && !device.newPage()) return false;
         for (const PrintedLine& l : pages[p])
-            painter.drawText(QPointF(l.xMm * pxPerMmX, l.yMm * pxPerMmY + metrics.ascent()),
-                             l.text);
+            font.Draw(painter, l.xMm * pxPerMmX, l.yMm * pxPerMmY, l.text);
     }
     return painter.end();
 }
