@@ -212,7 +212,9 @@ void UsageHelpWindow::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
     printButton_->setGeometry(Twips(240, false), 0, Twips(975, false), Twips(375, true));
     backButton_->setGeometry(Twips(1560, false), 0, Twips(975, false), Twips(375, true));
-    const int top = Twips(360, true) + 2;
+    // As designed the box starts 15 twips above the buttons' bottom edge; here it starts just
+    // below them, so no button edge is hidden. It takes the rest of the window when resized.
+    const int top = Twips(375, true) + 1;
     textBox_->setGeometry(0, top, width(), std::max(0, height() - top));
 }
 
