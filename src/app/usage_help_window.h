@@ -45,7 +45,8 @@ std::vector<PrintedPage> LayoutHelpPrint(const QStringList& lines, const WidthMm
                                          double lineMm);
 
 // The places plova.txt is looked for, in this order: beside the executable (a portable
-// install), the installed share folder, the source tree's share folder (development).
+// install), ../share/plova/ from the executable's folder (an installed tree moved as a whole),
+// the configured install prefix's share folder, the source tree's share folder (development).
 QStringList HelpFileCandidates();
 
 // The help file's lines, or a message (in Japanese, naming the path) saying why there are none.
