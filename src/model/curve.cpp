@@ -114,7 +114,6 @@ class LagrangeSum {
 public:
     LagrangeSum(const std::vector<float>& u, const std::vector<float>& y, std::int32_t n)
         : u_(u), y_(y), n_(n), w_(std::size_t(n) + 1), have_(std::size_t(n) + 1) {
-        std::vector<float> sorted(u.begin() + 1, u.begin() + n + 1);
         order_.resize(std::size_t(n));
         for (std::int32_t l = 1; l <= n; ++l) order_[std::size_t(l - 1)] = l;
         std::sort(order_.begin(), order_.end(), [&](std::int32_t p, std::int32_t q) {
