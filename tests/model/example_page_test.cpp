@@ -102,9 +102,10 @@ TEST_P(ExamplePage, FilesEndTheirLinesWithCrLf) {
         ASSERT_FALSE(b.empty()) << part;
         EXPECT_EQ(b.substr(b.size() - 2), "\r\n") << part;
         for (std::size_t i = 0; i < b.size(); ++i) {
-            if (b[i] == '\n') EXPECT_TRUE(i > 0 && b[i - 1] == '\r') << part << " byte " << i;
-            if (b[i] == '\r')
-                EXPECT_TRUE(i + 1 < b.size() && b[i + 1] == '\n') << part << " byte " << i;
+            const bool crBefore = i > 0 && b[i - 1] == '\r';
+            const bool lfAfter = i + 1 < b.size() && b[i + 1] == '\n';
+            EXPECT_TRUE(b[i] != '\n' || crBefore) << part << " byte " << i;
+            EXPECT_TRUE(b[i] != '\r' || lfAfter) << part << " byte " << i;
         }
     }
 }
