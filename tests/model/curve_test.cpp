@@ -111,6 +111,15 @@ TEST(SplineCurve, StraightLineIsNotStraightNearTheEnds) {
 
 // Unequal widths show which width multiplies which slope: by hand s_2 = 29/38, s_3 = -3/38 and
 // the middle of the second interval is at 27/38.
+// x need not ascend: the same line read backwards gives the same curve, backwards.
+TEST(SplineCurve, DescendingXGivesTheMirroredCurve) {
+    const CurveData c = Curve(Series({3, 2, 1, 0}, {3, 2, 1, 0}), 1);
+    ASSERT_EQ(c.M, 7);
+    EXPECT_FLOAT_EQ(c.CurveX[2], 2.5f);
+    EXPECT_NEAR(c.CurveY[2], 2.65, 1e-6);
+    EXPECT_NEAR(c.CurveY[6], 0.35, 1e-6);
+}
+
 TEST(SplineCurve, UnequalWidthsWeightTheNeighbourSlopes) {
     const CurveData c = Curve(Series({0, 1, 3, 6}, {0, 1, 0, 3}), 1);
     ASSERT_EQ(c.M, 7);
