@@ -60,7 +60,8 @@ BENCHMARK(BM_ChebyshevCurve)
     ->Args({32767, -10, 0})
     ->Args({2000, -3, 1})
     ->Args({2000, -10, 1})
-    ->Args({50, -10, 0})
+    ->Args({25, -3, 0})
+    ->Args({50, -10, 1})
     ->Unit(benchmark::kMillisecond);
 
 // The node values as the sum reads: every term a product over all other points.

@@ -106,15 +106,18 @@ void MulDifferences(double c, const float* u, std::size_t count, Split& p) {
 // Written as it reads this costs n^2 per node. We use the same terms in barycentric form,
 // y_l * A(c) / ((c - u_l) * D_l) with A(c) = prod_q (c - u_q) and D_l = prod_{q != l} (u_l - u_q),
 // each product kept as mantissa and binary exponent, so the weights D_l are made once for all
-// nodes. The sum adds terms that may be far larger than the result; a value whose rounding
-// error bound n 2^-53 sum_l |term_l| exceeds 2^-16 of max(|f|, max |y|) is noise, not a curve,
-// and is refused as a computation failure (this includes every case where a term leaves the
-// double range, i.e. where the sum written out would overflow).
+// nodes.
+//
+// On long evenly spaced series the terms grow like exp(0.3 n) and cancel: the rounding of the
+// stored points to 32-bit floats alone moves the sum by up to 2^-24 sum_l |term_l|, which soon
+// dwarfs the spread of the data (60 points: hundreds of times over). Such a value is noise, not a
+// curve: when 2^-24 sum |term| exceeds 2^-6 of max y - min y the node is refused as a computation
+// failure. Every sum whose terms leave the double range (the sum written out would overflow) is
+// refused with it. A constant series interpolates to itself.
 class LagrangeSum {
 public:
     LagrangeSum(const std::vector<float>& u, const std::vector<float>& y, std::int32_t n)
         : u_(u), y_(y), n_(n), w_(std::size_t(n) + 1), have_(std::size_t(n) + 1) {
-        std::vector<float> sorted(u.begin() + 1, u.begin() + n + 1);
         order_.resize(std::size_t(n));
         for (std::int32_t l = 1; l <= n; ++l) order_[std::size_t(l - 1)] = l;
         std::sort(order_.begin(), order_.end(), [&](std::int32_t p, std::int32_t q) {
@@ -123,13 +126,18 @@ public:
         for (std::size_t i = 1; i < order_.size(); ++i)
             if (u[std::size_t(order_[i])] == u[std::size_t(order_[i - 1])])
                 Fail("equal x values in the Lagrange sum");
-        for (std::int32_t l = 1; l <= n; ++l)
-            yMax_ = std::max(yMax_, std::fabs(double(y[std::size_t(l)])));
+        double lo = y[1], hi = y[1];
+        for (std::int32_t l = 1; l <= n; ++l) {
+            lo = std::min(lo, double(y[std::size_t(l)]));
+            hi = std::max(hi, double(y[std::size_t(l)]));
+        }
+        spread_ = hi - lo;
     }
 
     std::vector<double> Values(const std::vector<float>& nodes) {
-        // Largest term any value that can be stored still allows (see the class comment).
-        const double termLimit = 128.0 - 16.0 + 53.0 - std::log2(double(n_));
+        if (spread_ == 0) return std::vector<double>(nodes.size(), double(y_[1]));
+        // log2 of the largest sum of term sizes a value may have (see the class comment).
+        const double sizeLimit = 18.0 + std::log2(spread_);
         std::vector<Node> at;
         for (float c : nodes) at.push_back(Prepare(c));
 
@@ -139,7 +147,7 @@ public:
             const std::int32_t l = order_[s * (order_.size() - 1) / 32];
             if (y_[std::size_t(l)] == 0) continue;
             for (const Node& nd : at)
-                if (nd.hit == 0 && Log2Abs(Term(nd, l)) > termLimit) Fail("Lagrange sum overflows");
+                if (nd.hit == 0 && Log2Abs(Term(nd, l)) > sizeLimit) Fail("Lagrange sum is noise");
         }
 
         std::vector<double> f;
@@ -153,14 +161,13 @@ public:
             for (std::int32_t l = 1; l <= n_; ++l) {
                 if (y_[std::size_t(l)] == 0) continue;
                 const Split t = Term(nd, l);
-                if (Log2Abs(t) > termLimit) Fail("Lagrange sum overflows");
+                if (Log2Abs(t) > sizeLimit) Fail("Lagrange sum is noise");
                 const double v = std::ldexp(t.m, int(std::max<std::int64_t>(t.e, -2000)));
                 sum += v;
                 size += std::fabs(v);
             }
             Finite(sum);
-            if (size * double(n_) * 0x1p-53 > 0x1p-16 * std::max(std::fabs(sum), yMax_))
-                Fail("Lagrange sum lost in rounding");
+            if (std::log2(size) > sizeLimit) Fail("Lagrange sum is noise");
             f.push_back(sum);
         }
         return f;
@@ -210,7 +217,7 @@ private:
     std::vector<std::int32_t> order_;
     std::vector<Split> w_;
     std::vector<char> have_;
-    double yMax_ = 0;
+    double spread_ = 0;
 };
 
 // sum_j e_j T_j(u) by Clenshaw's recurrence: the same polynomial as its power form, without the

@@ -111,6 +111,15 @@ TEST(SplineCurve, StraightLineIsNotStraightNearTheEnds) {
 
 // Unequal widths show which width multiplies which slope: by hand s_2 = 29/38, s_3 = -3/38 and
 // the middle of the second interval is at 27/38.
+// x need not ascend: the same line read backwards gives the same curve, backwards.
+TEST(SplineCurve, DescendingXGivesTheMirroredCurve) {
+    const CurveData c = Curve(Series({3, 2, 1, 0}, {3, 2, 1, 0}), 1);
+    ASSERT_EQ(c.M, 7);
+    EXPECT_FLOAT_EQ(c.CurveX[2], 2.5f);
+    EXPECT_NEAR(c.CurveY[2], 2.65, 1e-6);
+    EXPECT_NEAR(c.CurveY[6], 0.35, 1e-6);
+}
+
 TEST(SplineCurve, UnequalWidthsWeightTheNeighbourSlopes) {
     const CurveData c = Curve(Series({0, 1, 3, 6}, {0, 1, 0, 3}), 1);
     ASSERT_EQ(c.M, 7);
@@ -198,8 +207,14 @@ TEST(ChebyshevCurve, Failures) {
 // (the test data are centred, so u = x and the power form is well conditioned).
 struct Reference {
     std::vector<double> curveY;
-    double worstTerms = 0; // largest n 2^-53 sum |term| / max(|f|, max |y|) over the nodes
+    std::vector<double> nodeX, nodeF; // node positions in x and the values found there
     bool finite = true;
+    template <class F> double worstNodeError(F g) const {
+        double worst = 0;
+        for (std::size_t k = 0; k < nodeX.size(); ++k)
+            worst = std::max(worst, std::fabs(nodeF[k] - g(nodeX[k])));
+        return worst;
+    }
 };
 
 Reference Direct(const GraphData& gd, int ipl) {
@@ -211,11 +226,8 @@ Reference Direct(const GraphData& gd, int ipl) {
         c[std::size_t(k)] = float(std::cos(double(theta[std::size_t(k)])));
     }
     std::vector<float> u(std::size_t(n) + 1);
-    double yMax = 0;
-    for (int i = 1; i <= n; ++i) {
+    for (int i = 1; i <= n; ++i)
         u[std::size_t(i)] = float((2.0 * gd.SeriesX[std::size_t(i)] - a - b) / (b - a));
-        yMax = std::max(yMax, std::fabs(double(gd.SeriesY[std::size_t(i)])));
-    }
     Reference r;
     int j = 1;
     for (int k = m; k >= 0; --k) {
@@ -235,7 +247,6 @@ Reference Direct(const GraphData& gd, int ipl) {
                     (cc - u[std::size_t(lo)]) /
                     (double(u[std::size_t(lo) + 1]) - u[std::size_t(lo)]);
         } else {
-            double size = 0;
             for (int l = 1; l <= n; ++l) {
                 double term = gd.SeriesY[std::size_t(l)];
                 for (int q = 1; q <= n; ++q)
@@ -243,11 +254,10 @@ Reference Direct(const GraphData& gd, int ipl) {
                         term *= (cc - u[std::size_t(q)]) /
                                 (double(u[std::size_t(l)]) - u[std::size_t(q)]);
                 v += term;
-                size += std::fabs(term);
             }
-            r.worstTerms =
-                std::max(r.worstTerms, size * n * 0x1p-53 / std::max(std::fabs(v), yMax));
         }
+        r.nodeX.push_back((a + b) / 2 + (b - a) / 2 * cc);
+        r.nodeF.push_back(v);
         r.finite = r.finite && std::isfinite(v);
         f[std::size_t(k)] = float(v);
     }
@@ -325,17 +335,33 @@ TEST(ChebyshevCurve, AgreesWithTheLagrangeSumWrittenOut) {
     }
 }
 
-// Evenly spaced long series: the terms of the sum grow like exp(0.28 n), so the sum written out
-// returns rounding noise (n = 200) or overflows (n = 3000). Both are failures, not curves.
+// Evenly spaced long series: the terms of the sum grow like exp(0.3 n) and cancel, so that the
+// rounding of the points to floats already throws the node values far off the function they
+// sample (60 points), or the sum written out overflows (3000 points). Both are failures, not
+// curves. Thirty points still draw.
 TEST(ChebyshevCurve, RefusesASumDrownedInRounding) {
-    const GraphData medium = Sampled(200, 0);
-    const Reference ref = Direct(medium, -1);
-    EXPECT_GT(ref.worstTerms, 0x1p-16);
-    EXPECT_TRUE(Fails(medium, -1));
+    const auto g = [](double v) { return 2 + std::sin(3 * v) + 0.1 * std::cos(11 * v); };
+    const GraphData medium = Sampled(60, 0);
+    const Reference ref = Direct(medium, -3);
+    ASSERT_TRUE(ref.finite);
+    EXPECT_GT(ref.worstNodeError(g), 1.0);
+    EXPECT_TRUE(Fails(medium, -3));
+
+    const GraphData shorter = Sampled(30, 0);
+    EXPECT_LT(Direct(shorter, -3).worstNodeError(g), 0.01);
+    EXPECT_FALSE(Fails(shorter, -3));
 
     const GraphData longer = Sampled(3000, 0);
     EXPECT_FALSE(Direct(longer, -1).finite);
     EXPECT_TRUE(Fails(longer, -1));
+}
+
+TEST(ChebyshevCurve, AConstantSeriesGivesItsConstant) {
+    // Long enough that every term of the sum leaves the double range.
+    GraphData gd = Sampled(3000, 0);
+    for (std::int32_t i = 1; i <= gd.PointCount; ++i) gd.SeriesY[std::size_t(i)] = 4.5f;
+    const CurveData c = Curve(gd, -2);
+    for (std::int32_t p = 1; p <= c.M; ++p) ASSERT_NEAR(c.CurveY[std::size_t(p)], 4.5, 1e-5);
 }
 
 TEST(ChebyshevCurve, ANodeOnADataPointTakesItsValue) {

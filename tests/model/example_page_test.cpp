@@ -49,8 +49,13 @@ TEST_P(ExamplePage, ReadsWithoutAMessageAndEveryCurveComputes) {
     ASSERT_EQ(ReadFixedPart(*fmt, ctx, c.slotLeft, 10, fd), ReadOutcome::Go);
     fmt->SkipLine();
     fmt->SkipLine();
+    // Titles and labels survive the metafile's CP932 text (an unmappable character becomes '?').
+    const auto cp932 = [](const std::string& t) {
+        return Utf8ToCp932(t).find('?') == std::string::npos;
+    };
     EXPECT_FALSE(fd.XTitle.empty());
     EXPECT_FALSE(fd.YTitle.empty());
+    EXPECT_TRUE(cp932(fd.XTitle) && cp932(fd.YTitle));
     EXPECT_GT(fd.CommentTextSize, 0);
     EXPECT_GT(fd.LegendTextSize, 0);
     // The frame stays on the page: x within 210 mm.
@@ -61,6 +66,7 @@ TEST_P(ExamplePage, ReadsWithoutAMessageAndEveryCurveComputes) {
     int series = 0;
     while (!fmt->AtEnd() && !num->AtEnd()) {
         ReadSeriesLine(*fmt, ctx, ss, lc);
+        EXPECT_TRUE(cp932(ss.SeriesLabel)) << ss.SeriesLabel;
         GraphData gd;
         bool trap = false;
         ASSERT_EQ(ReadSeriesBlock(*num, ctx, fd, ss, gd, trap), ReadOutcome::Go);
@@ -102,12 +108,10 @@ TEST_P(ExamplePage, FilesEndTheirLinesWithCrLf) {
         ASSERT_FALSE(b.empty()) << part;
         EXPECT_EQ(b.substr(b.size() - 2), "\r\n") << part;
         for (std::size_t i = 0; i < b.size(); ++i) {
-            if (b[i] == '\n') {
-                EXPECT_TRUE(i > 0 && b[i - 1] == '\r') << part << " byte " << i;
-            }
-            if (b[i] == '\r') {
-                EXPECT_TRUE(i + 1 < b.size() && b[i + 1] == '\n') << part << " byte " << i;
-            }
+            const bool crBefore = i > 0 && b[i - 1] == '\r';
+            const bool lfAfter = i + 1 < b.size() && b[i + 1] == '\n';
+            EXPECT_TRUE(b[i] != '\n' || crBefore) << part << " byte " << i;
+            EXPECT_TRUE(b[i] != '\r' || lfAfter) << part << " byte " << i;
         }
     }
 }
