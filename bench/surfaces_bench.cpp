@@ -79,6 +79,57 @@ void BareMarkers(QPainter& p, double dotsPerMm) {
 
 const char* const kKinds[] = {"circle", "triangle", "square"};
 
+// The page of the page benchmark, without its texts: six frames of four series, each a line and
+// a marker (circle, triangle, square, diamond) at every one of its 32767 points.
+void WholePage(DrawSurface& s) {
+    const Rgb colours[4] = {{255, 0, 0}, {0, 0, 255}, {0, 128, 0}, {128, 0, 128}};
+    const float S = kMarker, r = S / std::sqrt(3.1415f), h = 0.6f * S / std::sqrt(3.0f);
+    std::vector<DevicePoint> line(kPoints);
+    for (int g = 0; g < 6; ++g) {
+        const float ox = (g % 2) * 95.0f, oy = (g / 2) * 90.0f;
+        s.SetPen(kSolid, 2, {0, 0, 0});
+        s.DrawFrame(35 + ox, 20 + oy, 68, 58);
+        for (int k = 0; k < 4; ++k) {
+            const float dy = 4.0f * k;
+            s.SetSeriesMirror(true);
+            s.SetPen(kSolid, 1, colours[k]);
+            for (int i = 0; i < kPoints; ++i)
+                line[i] = {s.ToDeviceX(Series()[i].x + ox), s.ToDeviceY(Series()[i].y + oy + dy)};
+            s.DrawPolyline(line.data(), kPoints);
+            s.ReleasePen();
+            s.SetPen(kSolid, 1, {0, 0, 0});
+            s.SetFill(colours[k]);
+            for (const Pt& q : Series()) {
+                const float x = q.x + ox, y = q.y + oy + dy, d = S / std::sqrt(2.0f);
+                switch (k) {
+                case 0:
+                    s.DrawCircle(x, y, r);
+                    break;
+                case 1: {
+                    const DevicePoint t[3] = {{s.ToDeviceX(x - 0.6f * S), s.ToDeviceY(y + h)},
+                                              {s.ToDeviceX(x + 0.6f * S), s.ToDeviceY(y + h)},
+                                              {s.ToDeviceX(x), s.ToDeviceY(y - 2 * h)}};
+                    s.DrawPolygon(t, 3);
+                    break;
+                }
+                case 2:
+                    s.DrawBox(x - S / 2, y + S / 2, x + S / 2, y - S / 2, {0, 0, 0});
+                    break;
+                default: {
+                    const DevicePoint q4[4] = {{s.ToDeviceX(x + d), s.ToDeviceY(y)},
+                                               {s.ToDeviceX(x), s.ToDeviceY(y - d)},
+                                               {s.ToDeviceX(x - d), s.ToDeviceY(y)},
+                                               {s.ToDeviceX(x), s.ToDeviceY(y + d)}};
+                    s.DrawPolygon(q4, 4);
+                }
+                }
+            }
+            s.ReleaseFill();
+            s.SetSeriesMirror(false);
+        }
+    }
+}
+
 void BM_ScreenMarkers(benchmark::State& state) {
     ScreenSurface s(15, 15);
     for (auto _ : state) Markers(s, int(state.range(0)));
@@ -100,6 +151,15 @@ void BM_ScreenPolyline(benchmark::State& state) {
     for (auto _ : state) Polyline(s);
 }
 BENCHMARK(BM_ScreenPolyline)->Unit(benchmark::kMillisecond);
+
+void BM_ScreenWholePage(benchmark::State& state) {
+    for (auto _ : state) {
+        ScreenSurface s(15, 15);
+        WholePage(s);
+        benchmark::DoNotOptimize(s.Page().constBits());
+    }
+}
+BENCHMARK(BM_ScreenWholePage)->Unit(benchmark::kMillisecond);
 
 void BM_ScreenBareQPainterCircles(benchmark::State& state) {
     QImage img(794, 1123, QImage::Format_RGB32);
@@ -144,6 +204,14 @@ void BM_PdfPolyline(benchmark::State& state) {
     });
 }
 BENCHMARK(BM_PdfPolyline)->Unit(benchmark::kMillisecond);
+
+void BM_PdfWholePage(benchmark::State& state) {
+    PdfPage(state, [](QPainter& p) {
+        PrinterSurface s(p, 600, 600, 15, 15);
+        WholePage(s);
+    });
+}
+BENCHMARK(BM_PdfWholePage)->Unit(benchmark::kMillisecond);
 
 void BM_PdfBareQPainterCircles(benchmark::State& state) {
     PdfPage(state, [](QPainter& p) { BareMarkers(p, 56.69291 / 2.4); });

@@ -6,7 +6,6 @@
 #include <QPainter>
 #include <array>
 #include <cmath>
-#include <mutex>
 
 #include "layout/page.h"
 
@@ -45,15 +44,9 @@ bool Installed(const QString& family) {
     return families.contains(family, Qt::CaseInsensitive);
 }
 
-std::mutex& CacheMutex() {
-    static std::mutex m;
-    return m;
-}
-
 // Cell height per em of a family: the cell rule needs it to choose the em size.
 double CellPerEm(const QString& family) {
-    static QHash<QString, double> cache;
-    std::lock_guard lock(CacheMutex());
+    static QHash<QString, double> cache; // drawing runs on one thread
     auto it = cache.find(family);
     if (it != cache.end()) return *it;
     QFont f(family);
@@ -83,11 +76,8 @@ QStringList FamilyCandidates(const std::string& face) {
 QString ResolveFamily(const std::string& face) {
     static QHash<QString, QString> cache;
     const QString key = ToQString(face);
-    {
-        std::lock_guard lock(CacheMutex());
-        auto it = cache.find(key);
-        if (it != cache.end()) return *it;
-    }
+    auto it = cache.find(key);
+    if (it != cache.end()) return *it;
     QString found = key;
     for (const QString& family : FamilyCandidates(face)) {
         if (Installed(family)) {
@@ -95,7 +85,6 @@ QString ResolveFamily(const std::string& face) {
             break;
         }
     }
-    std::lock_guard lock(CacheMutex());
     cache.insert(key, found);
     return found;
 }

@@ -1,7 +1,11 @@
 #pragma once
 // The screen: the canvas window's page picture, plus the virtual canvas picture on which series
 // lines and markers appear while the screen drawing runs. One device unit is one screen pixel;
-// lines of one unit are crisp single pixels.
+// lines of one unit are crisp single pixels, nothing is antialiased but text.
+//
+// Each picture has its own pen and fill. While the series mirror is on, every pen or fill change
+// and every drawing goes to both pictures; otherwise to the canvas picture only. So a series
+// routine turns the mirror on before it sets its pen and off after it has released it.
 
 #include <QImage>
 #include <QPen>

@@ -254,6 +254,16 @@ TEST(ScreenText, CellWidthTenGivesTenPixelDigitsInTheFixedFace) {
     EXPECT_EQ(s.TextWidth(""), 0.0f);
 }
 
+TEST(ScreenText, ItsMeasurerMeasuresAsItDraws) {
+    ScreenSurface s(15, 15);
+    for (const char* face : {"ＭＳ Ｐ明朝", "ＭＳ ゴシック"}) {
+        s.SelectTextFont({face, 7.5, 7.5, 900, ""});
+        EXPECT_FLOAT_EQ(s.Measurer().WidthMm(face, 7.5, 900, "利得 G [dB]"),
+                        s.TextWidth("利得 G [dB]"));
+        s.ReleaseTextFont();
+    }
+}
+
 TEST(ScreenText, TextIsDrawnInThePenColourBelowTheCellTop) {
     ScreenSurface s(15, 15);
     s.SetPen(kSolid, 1, kRed);
