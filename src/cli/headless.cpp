@@ -2,6 +2,8 @@
 
 #include <iostream>
 
+#include "app/desktop.h"
+#include "app/saved_slot_set.h"
 #include "model/messages.h"
 #include "render/driver.h"
 #include "render/recording_surface.h"
@@ -36,14 +38,10 @@ int RunRender(const CommandLine&) {
     return 1;
 }
 
-int RunDesktop(int, char**) {
-    std::cerr << "plova: the desktop program is not available yet\n" << UsageText();
-    return 2;
-}
+int RunDesktop(int argc, char** argv) { return RunDesktopApp(argc, argv); }
 
-bool LoadSavedSlots(const std::string&, SlotSet&, std::string& error) {
-    error = "--saved is not available yet";
-    return false;
+bool LoadSavedSlots(const std::string& dir, SlotSet& slots, std::string& error) {
+    return ReadSavedSlotSet(dir, slots, error);
 }
 
 } // namespace plova

@@ -1,0 +1,32 @@
+#include "app/desktop.h"
+
+#include <QApplication>
+#include <QFont>
+
+#include "app/app_state.h"
+#include "app/main_window.h"
+
+namespace plova {
+
+void ApplyDesktopFont(QApplication& app) {
+    QFont f = app.font();
+    f.setFamilies({QStringLiteral("IPAPGothic"), QStringLiteral("IPAGothic"),
+                   QStringLiteral("Noto Sans CJK JP")});
+    f.setPointSize(9);
+    app.setFont(f);
+}
+
+int RunDesktopApp(int argc, char** argv) {
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("plova"));
+    ApplyDesktopFont(app);
+    app.setQuitOnLastWindowClosed(false);  // only "終了" ends the program
+    DesktopState state;
+    MainWindow main(state);
+    QObject::connect(&main, &MainWindow::exitRequested, &app, &QApplication::quit,
+                     Qt::QueuedConnection);
+    main.show();
+    return app.exec();
+}
+
+} // namespace plova
