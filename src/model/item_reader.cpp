@@ -1,15 +1,344 @@
-// Placeholder until the reader lands.
 #include "model/item_reader.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <charconv>
+#include <cmath>
+#include <cstring>
+#include <string_view>
+
 #include "model/errors.h"
+
 namespace plova {
-struct ItemReader::Impl {};
-std::unique_ptr<ItemReader> ItemReader::Open(const std::string&) { return nullptr; }
-std::unique_ptr<ItemReader> ItemReader::FromBytes(std::string) { return nullptr; }
+
+namespace {
+
+// Big enough that read(2) costs nothing next to the parsing, small enough to never matter.
+constexpr std::size_t kBufferSize = 256 * 1024;
+constexpr std::string_view kBom = "\xEF\xBB\xBF";
+
+bool IsBlank(char c) {
+    return c == ' ' || c == '\t';
+}
+bool EndsLine(char c) {
+    return c == '\r' || c == '\n';
+}
+bool EndsItem(char c) {
+    return c == ',' || EndsLine(c);
+}
+bool IsDigit(char c) {
+    return c >= '0' && c <= '9';
+}
+
+// A prefix of a longer file may end inside a UTF-8 sequence; judging the cut sequence would
+// call a good UTF-8 file CP932.
+std::string_view WithoutCutSequence(std::string_view s) {
+    for (std::size_t k = 1; k <= 3 && k <= s.size(); ++k) {
+        const auto c = static_cast<unsigned char>(s[s.size() - k]);
+        if ((c & 0xC0) == 0x80) continue;
+        if (c >= 0xC0) {
+            const std::size_t need = c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : 2;
+            if (need > k) s.remove_suffix(k);
+        }
+        break;
+    }
+    return s;
+}
+
+// For a decimal that from_chars found out of range: true when it lies beyond the type's
+// largest value, false when it is merely too small to tell from 0. The order of magnitude
+// decides, so digits and exponent are counted instead of evaluated.
+bool IsHuge(const char* p, const char* e) {
+    long long intDigits = 0, leadZeros = 0;
+    bool seen = false; // a digit other than 0
+    for (; p < e && IsDigit(*p); ++p) {
+        if (*p != '0') seen = true;
+        if (seen) ++intDigits;
+    }
+    if (p < e && *p == '.') {
+        for (++p; p < e && IsDigit(*p); ++p) {
+            if (seen) continue;
+            if (*p == '0')
+                ++leadZeros;
+            else
+                seen = true;
+        }
+    }
+    if (!seen) return false;
+    long long exp = 0;
+    if (p < e && (*p == 'e' || *p == 'E')) {
+        ++p;
+        const bool neg = p < e && *p == '-';
+        if (p < e && (*p == '+' || *p == '-')) ++p;
+        for (; p < e && IsDigit(*p); ++p)
+            if (exp < 1'000'000'000'000LL) exp = exp * 10 + (*p - '0');
+        if (neg) exp = -exp;
+    }
+    const long long magnitude = intDigits > 0 ? intDigits - 1 + exp : exp - leadZeros - 1;
+    return magnitude >= 0;
+}
+
+enum class Parsed { Ok, NotANumber, Huge };
+
+// An ordinary decimal: optional sign, digits with an optional fraction, optional exponent, and
+// nothing else but trailing blanks. "inf", "nan" and hexadecimal are not numbers here.
+template <class T> Parsed ParseDecimal(std::string_view item, T& value) {
+    while (!item.empty() && IsBlank(item.back())) item.remove_suffix(1);
+    const char* p = item.data();
+    const char* e = p + item.size();
+    bool neg = false;
+    if (p < e && (*p == '+' || *p == '-')) {
+        neg = *p == '-';
+        ++p;
+    }
+    if (p == e || !(IsDigit(*p) || *p == '.')) return Parsed::NotANumber;
+    T v{};
+    const auto [q, ec] = std::from_chars(p, e, v, std::chars_format::general);
+    if (ec == std::errc::invalid_argument || q != e) return Parsed::NotANumber;
+    if (ec == std::errc::result_out_of_range) {
+        if (IsHuge(p, e)) return Parsed::Huge;
+        v = 0;
+    }
+    value = neg ? -v : v;
+    return Parsed::Ok;
+}
+
+double RoundHalfEven(double v) {
+    const double f = std::floor(v);
+    const double d = v - f;
+    if (d < 0.5) return f;
+    if (d > 0.5) return f + 1;
+    return std::fmod(f, 2.0) == 0 ? f : f + 1;
+}
+
+[[noreturn]] void ThrowOutOfRange(std::string_view item, const char* type) {
+    std::string what = "value does not fit ";
+    what += type;
+    what += ": ";
+    what += item.substr(0, 40);
+    throw DataError(DataError::Kind::OutOfRange, what);
+}
+
+} // namespace
+
+struct ItemReader::Impl {
+    int fd = -1;
+    std::string store; // the read buffer, or the whole input when reading from bytes
+    std::size_t pos = 0, end = 0;
+    bool eof = false;
+    std::string spill; // an item longer than the buffer
+    bool quoted = false;
+
+    Impl() = default;
+    Impl(const Impl&) = delete;
+    Impl& operator=(const Impl&) = delete;
+    ~Impl() {
+        if (fd >= 0) ::close(fd);
+    }
+
+    char* b() { return store.data(); }
+
+    // Moves the unread bytes to the front and reads more behind them. False when nothing came:
+    // the end of the file, or a buffer already full from pos.
+    bool ReadMore() {
+        if (eof) return false;
+        if (pos > 0) {
+            std::memmove(b(), b() + pos, end - pos);
+            end -= pos;
+            pos = 0;
+        }
+        if (end == store.size()) return false;
+        for (;;) {
+            const ssize_t n = ::read(fd, b() + end, store.size() - end);
+            if (n > 0) {
+                end += static_cast<std::size_t>(n);
+                return true;
+            }
+            if (n == 0) {
+                eof = true;
+                return false;
+            }
+            if (errno == EINTR) continue;
+            eof = true;
+            throw DataError(DataError::Kind::EndOfFile, "the file cannot be read further");
+        }
+    }
+
+    bool HasByte() { return pos < end || ReadMore(); }
+
+    // The bytes from pos up to the first one `stop` accepts, or to the end of the file; pos is
+    // left on that byte. The view lives until the buffer is touched again.
+    template <class Stop> std::string_view Gather(Stop stop) {
+        bool spilled = false;
+        std::size_t i = pos;
+        for (;;) {
+            const char* p = b();
+            while (i < end && !stop(p[i])) ++i;
+            if (i < end || eof) break;
+            if (pos == 0 && end == store.size()) {
+                if (!spilled) spill.clear();
+                spilled = true;
+                spill.append(b(), end);
+                pos = end;
+            }
+            const std::size_t offset = i - pos;
+            const bool more = ReadMore();
+            i = pos + offset;
+            if (!more) break;
+        }
+        std::string_view v(b() + pos, i - pos);
+        pos = i;
+        if (!spilled) return v;
+        spill.append(v);
+        return spill;
+    }
+
+    void SkipBlanks() {
+        while (HasByte() && IsBlank(b()[pos])) ++pos;
+    }
+
+    // Steps over what ends an item: a comma, or a line end (CR LF, CR or LF).
+    void EndItem() {
+        if (!HasByte()) return;
+        const char c = b()[pos];
+        if (c == ',' || c == '\n') {
+            ++pos;
+        } else if (c == '\r') {
+            ++pos;
+            if (HasByte() && b()[pos] == '\n') ++pos;
+        }
+    }
+
+    std::string_view BeginItem() {
+        if (!HasByte()) throw DataError(DataError::Kind::EndOfFile, "no item left in the file");
+        SkipBlanks();
+        quoted = HasByte() && b()[pos] == '"';
+        if (!quoted) return Gather([](char c) { return EndsItem(c); });
+        ++pos;
+        // A quote left open ends with its line, so one stray quote cannot swallow the file.
+        return Gather([](char c) { return c == '"' || EndsLine(c); });
+    }
+
+    // After a closing quote, whatever stands before the comma or line end is not part of the
+    // item and is dropped.
+    void FinishItem() {
+        if (quoted && HasByte() && b()[pos] == '"') {
+            ++pos;
+            while (HasByte() && !EndsItem(b()[pos])) ++pos;
+        }
+        EndItem();
+    }
+
+    void SkipLine() {
+        if (!HasByte()) throw DataError(DataError::Kind::EndOfFile, "no line left in the file");
+        for (;;) {
+            const char* p = b();
+            std::size_t i = pos;
+            while (i < end && !EndsLine(p[i])) ++i;
+            pos = i;
+            if (i < end) break;
+            if (!ReadMore()) return; // the last line has no line end
+        }
+        EndItem();
+    }
+
+    template <class T> T ReadInteger(double lo, double hi, const char* type) {
+        const std::string_view item = BeginItem();
+        double d = 0;
+        const Parsed r = ParseDecimal(item, d);
+        if (r == Parsed::Ok) d = RoundHalfEven(d);
+        if (r == Parsed::Huge || d < lo || d > hi) {
+            const std::string copy(item.substr(0, 40));
+            FinishItem();
+            ThrowOutOfRange(copy, type);
+        }
+        FinishItem();
+        return static_cast<T>(d);
+    }
+};
+
+std::unique_ptr<ItemReader> ItemReader::Open(const std::string& path) {
+    // Non-blocking, so that a FIFO given by mistake cannot hang the open; it is refused below.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0) return nullptr;
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        return nullptr;
+    }
+    std::unique_ptr<ItemReader> r(new ItemReader);
+    r->impl_ = std::make_unique<Impl>();
+    Impl& in = *r->impl_;
+    in.fd = fd;
+    in.store.resize(kBufferSize);
+    try {
+        // One full buffer first, so the encoding is judged on a fair sample.
+        while (in.ReadMore()) {
+        }
+    } catch (const DataError&) {
+        return nullptr;
+    }
+    std::string_view head(in.b(), in.end);
+    if (!in.eof) head = WithoutCutSequence(head);
+    r->encoding_ = DetectEncoding(head);
+    if (r->encoding_ == TextEncoding::Utf8 && head.starts_with(kBom)) in.pos = kBom.size();
+    return r;
+}
+
+std::unique_ptr<ItemReader> ItemReader::FromBytes(std::string bytes) {
+    std::unique_ptr<ItemReader> r(new ItemReader);
+    r->impl_ = std::make_unique<Impl>();
+    Impl& in = *r->impl_;
+    in.store = std::move(bytes);
+    in.end = in.store.size();
+    in.eof = true;
+    r->encoding_ = DetectEncoding(in.store);
+    if (r->encoding_ == TextEncoding::Utf8 && in.store.starts_with(kBom)) in.pos = kBom.size();
+    return r;
+}
+
 ItemReader::~ItemReader() = default;
-bool ItemReader::AtEnd() { return true; }
-void ItemReader::SkipLine() {}
-std::int16_t ItemReader::ReadI16() { return 0; }
-std::int32_t ItemReader::ReadI32() { return 0; }
-float ItemReader::ReadF32() { return 0; }
-std::string ItemReader::ReadText() { return {}; }
+
+bool ItemReader::AtEnd() {
+    return !impl_->HasByte();
+}
+
+void ItemReader::SkipLine() {
+    impl_->SkipLine();
+}
+
+std::int16_t ItemReader::ReadI16() {
+    return impl_->ReadInteger<std::int16_t>(-32768.0, 32767.0, "a 16-bit integer");
+}
+
+std::int32_t ItemReader::ReadI32() {
+    return impl_->ReadInteger<std::int32_t>(-2147483648.0, 2147483647.0, "a 32-bit integer");
+}
+
+float ItemReader::ReadF32() {
+    const std::string_view item = impl_->BeginItem();
+    float v = 0;
+    if (ParseDecimal(item, v) == Parsed::Huge) {
+        const std::string copy(item.substr(0, 40));
+        impl_->FinishItem();
+        ThrowOutOfRange(copy, "a 32-bit float");
+    }
+    impl_->FinishItem();
+    return v;
+}
+
+std::string ItemReader::ReadText() {
+    const std::string_view item = impl_->BeginItem();
+    // A file judged UTF-8 on its first part may still hold CP932 further on: such an item is
+    // read as CP932 rather than turned into replacement characters.
+    std::string text = encoding_ == TextEncoding::Utf8 && IsValidUtf8(item)
+                           ? std::string(item)
+                           : DecodeText(item, TextEncoding::Cp932);
+    impl_->FinishItem();
+    return text;
+}
+
 } // namespace plova

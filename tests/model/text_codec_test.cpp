@@ -1,0 +1,92 @@
+#include "model/text_codec.h"
+
+#include <gtest/gtest.h>
+
+namespace plova {
+namespace {
+
+struct Utf8Case {
+    const char* name;
+    std::string bytes;
+    bool valid;
+};
+
+TEST(IsValidUtf8, AcceptsWellFormedTextOnly) {
+    const Utf8Case cases[] = {
+        {"empty", "", true},
+        {"ascii", "XMN, 1.5", true},
+        {"japanese", "ＭＳ Ｐ明朝", true},
+        {"four-byte", "\xF0\x9F\x98\x80", true},
+        {"nul is a character", std::string("a\0b", 3), true},
+        {"overlong slash", "\xC0\xAF", false},
+        {"overlong three-byte", "\xE0\x80\xAF", false},
+        {"surrogate", "\xED\xA0\x80", false},
+        {"above U+10FFFF", "\xF4\x90\x80\x80", false},
+        {"cut sequence", "\xE3\x81", false},
+        {"stray continuation", "a\x80", false},
+        {"cp932 hiragana", "\x82\xA0", false},
+    };
+    for (const auto& c : cases) EXPECT_EQ(IsValidUtf8(c.bytes), c.valid) << c.name;
+}
+
+TEST(DetectEncoding, Utf8WhenValidElseCp932) {
+    EXPECT_EQ(DetectEncoding("plain ascii"), TextEncoding::Utf8);
+    EXPECT_EQ(DetectEncoding("\xEF\xBB\xBF明朝"), TextEncoding::Utf8);
+    EXPECT_EQ(DetectEncoding("\x96\xBE\x92\xA9"), TextEncoding::Cp932); // 明朝 in CP932
+}
+
+struct DecodeCase {
+    const char* name;
+    std::string bytes;
+    std::string utf8;
+};
+
+TEST(DecodeText, Cp932) {
+    const DecodeCase cases[] = {
+        {"face name", "\x82\x6C\x82\x72\x20\x82\x6F\x96\xBE\x92\xA9", "ＭＳ Ｐ明朝"},
+        {"half-width katakana", "\xB1\xB2", "ｱｲ"},
+        {"backslash stays", "a\\b", "a\\b"},
+        {"wave dash as Windows has it", "\x81\x60", "\xEF\xBD\x9E"},
+        {"NEC circled digit", "\x87\x40", "①"},
+        {"unassigned pair", "a\x85\x40z", "a\xEF\xBF\xBD@z"},
+        {"undefined byte", "a\xA0z", "a\xEF\xBF\xBDz"},
+        {"lead byte cut at the end", "a\x82", "a\xEF\xBF\xBD"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(DecodeText(c.bytes, TextEncoding::Cp932), c.utf8) << c.name;
+}
+
+TEST(DecodeText, Utf8DropsTheBomAndReplacesBadBytes) {
+    EXPECT_EQ(DecodeText("\xEF\xBB\xBF明朝", TextEncoding::Utf8), "明朝");
+    EXPECT_EQ(DecodeText("a\xFFz\xE3\x81", TextEncoding::Utf8),
+              "a\xEF\xBF\xBDz\xEF\xBF\xBD\xEF\xBF\xBD");
+}
+
+struct EncodeCase {
+    const char* name;
+    std::string utf8;
+    std::string cp932;
+};
+
+TEST(Utf8ToCp932, MapsWhatCp932HoldsAndMarksTheRest) {
+    const EncodeCase cases[] = {
+        {"proportional mincho", "ＭＳ Ｐ明朝", "\x82\x6C\x82\x72\x20\x82\x6F\x96\xBE\x92\xA9"},
+        {"gothic", "ＭＳ ゴシック", "\x82\x6C\x82\x72\x20\x83\x53\x83\x56\x83\x62\x83\x4E"},
+        {"ascii", "x = 1.5", "x = 1.5"},
+        {"fullwidth tilde", "～", "\x81\x60"},
+        {"euro sign has no place", "a€b", "a?b"},
+        {"one mark per character", "😀😀", "??"},
+        {"bad UTF-8 byte", "a\xFFz", "a?z"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(Utf8ToCp932(c.utf8), c.cp932) << c.name;
+}
+
+TEST(Utf8Length, CountsCodePoints) {
+    EXPECT_EQ(Utf8Length(""), 0u);
+    EXPECT_EQ(Utf8Length("abc"), 3u);
+    EXPECT_EQ(Utf8Length("ＭＳ Ｐ明朝"), 6u);
+    EXPECT_EQ(Utf8Length("😀a"), 2u);
+}
+
+} // namespace
+} // namespace plova
