@@ -36,6 +36,8 @@ QString ProgramFolder() {
     return data;
 }
 
-void SetProgramFolderOverride(const QString& dir) { Override() = dir; }
+void SetProgramFolderOverride(const QString& dir) {
+    Override() = dir;
+}
 
 } // namespace plova

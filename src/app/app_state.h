@@ -9,17 +9,19 @@ namespace plova {
 
 // Page millimetres; (0, 0) means "none". The state outlives the canvas window.
 struct SelectionBand {
-    PointMm BandAnchor;  // where the last press on the page happened
-    PointMm BandTrack;   // far corner during a left-button drag
-    PointMm BandEnd;     // far corner of the rectangle left on the page
+    PointMm BandAnchor; // where the last press on the page happened
+    PointMm BandTrack;  // far corner during a left-button drag
+    PointMm BandEnd;    // far corner of the rectangle left on the page
 };
 
-inline bool IsZero(PointMm p) { return p.x == 0 && p.y == 0; }
+inline bool IsZero(PointMm p) {
+    return p.x == 0 && p.y == 0;
+}
 
 struct DesktopState {
     PlovaState plova;
     ScaleFactors scale;
-    float CanvasLeft = 1000, CanvasTop = 500;  // twips
+    float CanvasLeft = 1000, CanvasTop = 500; // twips
     std::int32_t ViewWidth = kCanvasSizes[0].viewWidth, ViewHeight = kCanvasSizes[0].viewHeight;
     std::int32_t PageWidth = kPageWidthTwips, PageHeight = kPageHeightTwips;
     SelectionBand band;

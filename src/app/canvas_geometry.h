@@ -12,7 +12,7 @@ namespace plova {
 struct BarSpec {
     double left, top, width, height;
     int small, large;
-    double lowFraction, highFraction;  // auto-scroll takes whole steps between these
+    double lowFraction, highFraction; // auto-scroll takes whole steps between these
 };
 inline constexpr BarSpec kHorizontalBar{5760, 0, 3612, 252, 5, 30, 0.05, 0.95};
 inline constexpr BarSpec kVerticalBar{0, 2760, 252, 4092, 2, 20, 0.02, 0.98};

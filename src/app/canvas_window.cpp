@@ -89,7 +89,9 @@ CanvasWindow::CanvasWindow(DesktopState& state, ScreenTwips twips, QWidget* pare
 
 CanvasWindow::~CanvasWindow() = default;
 
-QWidget* CanvasWindow::pagePicture() const { return picture_; }
+QWidget* CanvasWindow::pagePicture() const {
+    return picture_;
+}
 
 void CanvasWindow::SetView(std::int32_t viewWidth, std::int32_t viewHeight, bool horizontalBar) {
     resize(twips_.Size(viewWidth, viewHeight));
@@ -99,8 +101,7 @@ void CanvasWindow::SetView(std::int32_t viewWidth, std::int32_t viewHeight, bool
 void CanvasWindow::SetPage(const QImage& page) {
     page_ = page.convertToFormat(QImage::Format_RGB32);
     shown_.reset();
-    picture_->setGeometry(twips_.X(PageLeft()), twips_.Y(PageTop()), page_.width(),
-                          page_.height());
+    picture_->setGeometry(twips_.X(PageLeft()), twips_.Y(PageTop()), page_.width(), page_.height());
     picture_->update();
 }
 
@@ -112,9 +113,13 @@ float CanvasWindow::PageTop() const {
     return PageOffset(state_.PageHeight, state_.ViewHeight, vBar_->value(), vBar_->maximum());
 }
 
-void CanvasWindow::DoHScroll() { picture_->move(twips_.X(PageLeft()), picture_->y()); }
+void CanvasWindow::DoHScroll() {
+    picture_->move(twips_.X(PageLeft()), picture_->y());
+}
 
-void CanvasWindow::DoVScroll() { picture_->move(picture_->x(), twips_.Y(PageTop())); }
+void CanvasWindow::DoVScroll() {
+    picture_->move(picture_->x(), twips_.Y(PageTop()));
+}
 
 QPoint CanvasWindow::ToPixels(PointMm p) const {
     return QPoint(RoundHalfEven(double(p.x) * kTwipsPerMm / twips_.perPixelX),
@@ -171,8 +176,8 @@ void CanvasWindow::PageRelease(PointMm at) {
     if (InsideBar(kVerticalBar, xw, yw)) b.BandEnd = b.BandTrack;
     if (hBar_->isVisibleTo(this) && InsideBar(kHorizontalBar, xw, yw)) b.BandEnd = b.BandTrack;
     // The page shows the rectangle the metafile copy will use.
-    const bool area = !IsZero(b.BandEnd) &&
-                      (b.BandEnd.x != b.BandAnchor.x || b.BandEnd.y != b.BandAnchor.y);
+    const bool area =
+        !IsZero(b.BandEnd) && (b.BandEnd.x != b.BandAnchor.x || b.BandEnd.y != b.BandAnchor.y);
     DrawShown(area ? std::optional<Outline>(Outline{ToPixels(b.BandAnchor), ToPixels(b.BandEnd)})
                    : std::nullopt);
 }
@@ -200,7 +205,7 @@ void CanvasWindow::closeEvent(QCloseEvent* e) {
         e->accept();
         return;
     }
-    e->ignore();  // the main window closes us once it is back
+    e->ignore(); // the main window closes us once it is back
     Back();
 }
 

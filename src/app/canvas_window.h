@@ -82,7 +82,7 @@ private:
     DesktopState& state_;
     ScreenTwips twips_;
     QImage page_;
-    std::optional<Outline> shown_;  // the outline inverted on page_ right now
+    std::optional<Outline> shown_; // the outline inverted on page_ right now
     bool leaving_ = false;
     PagePicture* picture_;
     CommandButton* print_;

@@ -20,7 +20,7 @@ int RunDesktopApp(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("plova"));
     ApplyDesktopFont(app);
-    app.setQuitOnLastWindowClosed(false);  // only "終了" ends the program
+    app.setQuitOnLastWindowClosed(false); // only "終了" ends the program
     DesktopState state;
     MainWindow main(state);
     QObject::connect(&main, &MainWindow::exitRequested, &app, &QApplication::quit,

@@ -20,11 +20,10 @@ namespace {
 
 // File systems that hold no user files: kept out of the drive list.
 bool IsSystemVolume(const QStorageInfo& v) {
-    static const QSet<QByteArray> pseudo{"proc",      "sysfs",      "devtmpfs", "devpts",
-                                         "cgroup",    "cgroup2",    "mqueue",   "autofs",
-                                         "securityfs", "debugfs",   "tracefs",  "pstore",
-                                         "bpf",       "fusectl",    "configfs", "hugetlbfs",
-                                         "binfmt_misc", "squashfs", "efivarfs", "nsfs"};
+    static const QSet<QByteArray> pseudo{
+        "proc",     "sysfs",      "devtmpfs",    "devpts",   "cgroup",   "cgroup2", "mqueue",
+        "autofs",   "securityfs", "debugfs",     "tracefs",  "pstore",   "bpf",     "fusectl",
+        "configfs", "hugetlbfs",  "binfmt_misc", "squashfs", "efivarfs", "nsfs"};
     if (pseudo.contains(v.fileSystemType())) return true;
     const QString r = v.rootPath();
     for (const char* sys : {"/proc", "/sys", "/dev", "/boot", "/snap", "/etc"})
@@ -61,7 +60,7 @@ std::vector<DriveEntry> ListDrives() {
     std::vector<DriveEntry> volumes;
     for (const QStorageInfo& v : QStorageInfo::mountedVolumes()) {
         if (!v.isValid() || !v.isReady() || v.isRoot() || IsSystemVolume(v)) continue;
-        if (!QFileInfo(v.rootPath()).isDir()) continue;  // a file bind-mounted on its own
+        if (!QFileInfo(v.rootPath()).isDir()) continue; // a file bind-mounted on its own
         DriveEntry e{v.rootPath(), v.rootPath()};
         if (!v.name().isEmpty()) e.display += QStringLiteral(" [%1]").arg(v.name());
         if (std::none_of(volumes.begin(), volumes.end(),
@@ -122,8 +121,12 @@ FilePicker::FilePicker(int kind, DriveFolders& drives, QWidget* parent, FailureS
             [this](QListWidgetItem* it) { ClickFile(fileList_->row(it)); });
 }
 
-QString FilePicker::DriveText() const { return driveEntries_[driveIndex_].display; }
-QString FilePicker::DriveRoot() const { return driveEntries_[driveIndex_].root; }
+QString FilePicker::DriveText() const {
+    return driveEntries_[driveIndex_].display;
+}
+QString FilePicker::DriveRoot() const {
+    return driveEntries_[driveIndex_].root;
+}
 
 QStringList FilePicker::Files() const {
     QStringList names;
@@ -161,7 +164,7 @@ bool FilePicker::SetFolder(const QString& path) {
 
 void FilePicker::SetPatternText(const QString& text) {
     if (patternBox_->text() == text)
-        OnPatternChanged(text);  // the box would not report an unchanged text
+        OnPatternChanged(text); // the box would not report an unchanged text
     else
         patternBox_->setText(text);
 }
@@ -187,7 +190,7 @@ void FilePicker::OnDriveActivated(int index) {
     if (index == driveIndex_) return;
     const DriveEntry chosen = driveEntries_[index];
     if (!SetDrive(chosen.display)) {
-        driveList_->setCurrentIndex(driveIndex_);  // stay where we were
+        driveList_->setCurrentIndex(driveIndex_); // stay where we were
         Fail(QStringLiteral("ドライブ %1 は使用できません。").arg(chosen.display));
     }
 }
@@ -203,7 +206,7 @@ void FilePicker::OnFolderActivated(QListWidgetItem* item) {
 
 void FilePicker::OnPatternChanged(const QString& text) {
     if (!PatternAccepted(text)) {
-        patternBox_->setText(DefaultPattern(kind_));  // its change handling takes the pattern
+        patternBox_->setText(DefaultPattern(kind_)); // its change handling takes the pattern
         return;
     }
     filePattern_ = text;

@@ -21,8 +21,8 @@ class CommandButton;
 
 // On this platform the "drives" are the root and the mounted volumes holding folders.
 struct DriveEntry {
-    QString root;     // "/", "/media/usb"
-    QString display;  // as the list shows it: the root, then the volume label in brackets if any
+    QString root;    // "/", "/media/usb"
+    QString display; // as the list shows it: the root, then the volume label in brackets if any
 };
 std::vector<DriveEntry> ListDrives();
 
@@ -57,17 +57,17 @@ public:
     QLineEdit* patternBox() const { return patternBox_; }
     CommandButton* groupButton() const { return groupButton_; }
 
-    QString DriveText() const;                    // the drive list's entry as shown
+    QString DriveText() const; // the drive list's entry as shown
     QString DriveRoot() const;
-    QString Folder() const { return folder_; }    // full path
-    QString FilePattern() const { return filePattern_; }  // the pattern the file list uses
-    QStringList Files() const;                    // names shown in the file list
+    QString Folder() const { return folder_; }           // full path
+    QString FilePattern() const { return filePattern_; } // the pattern the file list uses
+    QStringList Files() const;                           // names shown in the file list
 
     // As a user's choice would, without a word when it fails (the caller decides to report).
     bool SetDrive(const QString& entryOrRoot);
     bool SetFolder(const QString& path);
-    void SetPatternText(const QString& text);  // the pattern box; its change handling follows
-    void Reread();                             // folder and file lists read the disk again
+    void SetPatternText(const QString& text); // the pattern box; its change handling follows
+    void Reread();                            // folder and file lists read the disk again
 
     // Clicking a file of the list at row (what a mouse click does).
     void ClickFile(int row);

@@ -84,11 +84,11 @@ void MainWindow::BuildControls() {
         picker->driveList()->setGeometry(t.Rect(6000, top - 120, 2172, 276));
         picker->folderList()->setGeometry(t.Rect(6000, top + 240, 2895, 1500));
         picker->groupButton()->setGeometry(t.Rect(8280, top - 120, 375, 255));
-        for (QWidget* w : {static_cast<QWidget*>(picker->patternBox()),
-                           static_cast<QWidget*>(picker->fileList()),
-                           static_cast<QWidget*>(picker->driveList()),
-                           static_cast<QWidget*>(picker->folderList()),
-                           static_cast<QWidget*>(picker->groupButton())}) {
+        for (QWidget* w :
+             {static_cast<QWidget*>(picker->patternBox()),
+              static_cast<QWidget*>(picker->fileList()), static_cast<QWidget*>(picker->driveList()),
+              static_cast<QWidget*>(picker->folderList()),
+              static_cast<QWidget*>(picker->groupButton())}) {
             setTabOrder(last, w);
             last = w;
         }

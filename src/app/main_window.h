@@ -32,7 +32,7 @@ public:
                QWidget* parent = nullptr);
     ~MainWindow() override;
 
-    SlotBox* slotBox(int number) const;  // 11..16, 21..26, 31..36
+    SlotBox* slotBox(int number) const; // 11..16, 21..26, 31..36
     FilePicker* picker(int kind) const { return pickers_[kind - 1].get(); }
     int TargetBox() const { return targetBox_; }
     CommandButton* startButton() const { return start_; }

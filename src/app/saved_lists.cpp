@@ -11,7 +11,9 @@
 
 namespace plova {
 
-QString SlotListFileName(int kind) { return QStringLiteral("stock%1.txt").arg(kind); }
+QString SlotListFileName(int kind) {
+    return QStringLiteral("stock%1.txt").arg(kind);
+}
 
 QString DefaultPattern(int kind) {
     return kind == 3 ? QStringLiteral("*.txt") : QStringLiteral("*.dat");
@@ -62,7 +64,7 @@ std::optional<QStringList> ReadSlotListFile(const QString& path) {
             cur += c;
         }
     }
-    if (!cur.isEmpty()) lines << cur;  // a last line without its line end
+    if (!cur.isEmpty()) lines << cur; // a last line without its line end
     return lines;
 }
 
@@ -75,7 +77,7 @@ bool WriteSavedLists(const QString& folder, const SavedLists& lists, QString& er
         if (!files[k]->open(QIODevice::WriteOnly) || files[k]->write(bytes) != bytes.size()) {
             error = path + ": " + files[k]->errorString();
             for (auto& f : files)
-                if (f) f->cancelWriting();  // the temporary files go, the old lists stay
+                if (f) f->cancelWriting(); // the temporary files go, the old lists stay
             return false;
         }
     }

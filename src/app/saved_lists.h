@@ -12,8 +12,8 @@
 
 namespace plova {
 
-inline constexpr int kFileKinds = 3;  // 1 format, 2 numeric, 3 comment
-inline constexpr int kSlotCount = 6;  // A..F
+inline constexpr int kFileKinds = 3; // 1 format, 2 numeric, 3 comment
+inline constexpr int kSlotCount = 6; // A..F
 
 // kind 1..3
 QString SlotListFileName(int kind);
@@ -26,7 +26,7 @@ struct PickerLines {
 // What one start of drawing stores: per kind, the picker lines and the six slot lines.
 struct SavedLists {
     std::array<PickerLines, kFileKinds> pickers;
-    std::array<std::array<QString, kSlotCount>, kFileKinds> boxes;  // [kind-1][slot-1]
+    std::array<std::array<QString, kSlotCount>, kFileKinds> boxes; // [kind-1][slot-1]
 };
 
 // The slot lines as they are stored: a slot whose format box is empty is stored empty in all

@@ -11,8 +11,8 @@ namespace {
 // scale: every message is still shown, the page picture stays white.
 class RecordedScreenDrawing final : public ScreenDrawing {
 public:
-    QImage Draw(PlovaState& st, const SlotSet& slotFiles, Reporter& reporter, const ScreenTwips& twips,
-                const VirtualChanged&) override {
+    QImage Draw(PlovaState& st, const SlotSet& slotFiles, Reporter& reporter,
+                const ScreenTwips& twips, const VirtualChanged&) override {
         RecordingSurface surface(kTwipsPerMm / twips.perPixelX, kTwipsPerMm / twips.perPixelY);
         RunPass(st, surface, slotFiles, Mode::Reporting, reporter);
         QImage page(twips.Size(kPageWidthTwips, kPageHeightTwips), QImage::Format_RGB32);

@@ -13,7 +13,9 @@ QSettings Store() {
 const QString kKey = QStringLiteral("cnvs/frmsize");
 } // namespace
 
-QString ReadStoredSize() { return Store().value(kKey, QStringLiteral("0")).toString(); }
+QString ReadStoredSize() {
+    return Store().value(kKey, QStringLiteral("0")).toString();
+}
 
 void WriteStoredSize(const QString& value) {
     QSettings s = Store();

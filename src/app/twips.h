@@ -9,7 +9,7 @@
 namespace plova {
 
 struct ScreenTwips {
-    float perPixelX = 15, perPixelY = 15;  // 15 at 96 dpi
+    float perPixelX = 15, perPixelY = 15; // 15 at 96 dpi
 
     int X(double twips) const { return static_cast<int>(std::lround(twips / perPixelX)); }
     int Y(double twips) const { return static_cast<int>(std::lround(twips / perPixelY)); }

@@ -38,7 +38,9 @@ int RunRender(const CommandLine&) {
     return 1;
 }
 
-int RunDesktop(int argc, char** argv) { return RunDesktopApp(argc, argv); }
+int RunDesktop(int argc, char** argv) {
+    return RunDesktopApp(argc, argv);
+}
 
 bool LoadSavedSlots(const std::string& dir, SlotSet& slots, std::string& error) {
     return ReadSavedSlotSet(dir, slots, error);
