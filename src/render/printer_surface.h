@@ -2,13 +2,24 @@
 // The printer page: a QPainter on a paged paint device (a real printer, or a PDF writer), in
 // printer dots, origin at the top-left corner of the page. Text sizes are fitted by FSize so
 // that each text prints as wide, in mm, as the screen draws it.
+//
+// Closed shapes (polygons, circles, boxes) drawn one after another with the same pen and fill
+// are collected and sent to the painter together; a shape that an identical later one of the
+// same run covers completely is left out (it could not be seen). Call Flush() (or destroy the
+// surface) before the painter ends.
 
 #include <QPainter>
+#include <functional>
 #include <memory>
 
 #include "render/draw_surface.h"
 
 namespace plova {
+
+// The fitting search on its own: candidates 0.76 .. 1.75 x size, the first whose printed width
+// (mm, from `printerWidth`) reaches `screenWidth` ends it, interpolated with the one before.
+double FitFontSize(double size, float screenWidth,
+                   const std::function<float(double)>& printerWidth);
 
 class PrinterSurface : public DrawSurface {
 public:
@@ -20,8 +31,14 @@ public:
 
     // The printer font fitting: the cell width (printer dots) at which `text` prints as wide as
     // on the screen. Also stored as PrinterFontSize().
-    float FSize(double size, std::int32_t escapement, const std::string& face, std::string_view text);
+    float FSize(double size, std::int32_t escapement, const std::string& face,
+                std::string_view text);
     float PrinterFontSize() const;
+
+    // Sends the collected shapes to the painter.
+    void Flush();
+    // How many shapes reached the painter (after leaving out the covered ones).
+    std::size_t ShapesPainted() const;
 
 protected:
     void DoSetPen(std::int16_t style, std::int32_t width, Rgb colour) override;

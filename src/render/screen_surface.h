@@ -4,12 +4,30 @@
 // lines of one unit are crisp single pixels.
 
 #include <QImage>
+#include <QPen>
 #include <functional>
 #include <memory>
 
 #include "render/draw_surface.h"
 
 namespace plova {
+
+// The pen state of a picture (and of the printer).
+struct PenState {
+    std::int16_t style = kSolid;
+    std::int32_t width = 1;
+    Rgb colour{};
+    friend bool operator==(const PenState&, const PenState&) = default;
+};
+
+inline QColor ToQColor(Rgb c) {
+    return QColor(c.r, c.g, c.b);
+}
+
+// The platform's pens: the dash styles are patterns of `dashUnit` device units (one on the
+// screen) and exist only for one-unit pens (a wider pen of those styles draws solid); one-unit
+// lines leave out their last pixel; wider pens have round ends and joins.
+QPen MakeQPen(const PenState& s, double dashUnit = 1.0);
 
 class ScreenSurface : public DrawSurface {
 public:
@@ -18,12 +36,16 @@ public:
     ScreenSurface(float twipsPerPixelX, float twipsPerPixelY);
     ~ScreenSurface() override;
 
-    const QImage& Page() const;         // the canvas picture
-    const QImage& VirtualPage() const;  // the virtual canvas picture
+    const QImage& Page() const;        // the canvas picture
+    const QImage& VirtualPage() const; // the virtual canvas picture
     // Called whenever something was drawn on the virtual canvas (a window may repaint it).
     void SetVirtualCanvasChanged(std::function<void()> onChange);
     // Measures text exactly as this surface draws it.
     TextMeasurer& Measurer();
+
+    // Markers are stamped from cached small pictures (same pixels as drawing each one); off
+    // draws every shape with the painter, for tests that compare the two.
+    void SetStamping(bool on);
 
 protected:
     void DoSetPen(std::int16_t style, std::int32_t width, Rgb colour) override;

@@ -1,0 +1,241 @@
+#include "render/printer_surface.h"
+
+#include <string>
+#include <unordered_set>
+#include <vector>
+
+#include "render/fonts.h"
+#include "render/screen_surface.h"
+
+namespace plova {
+
+namespace {
+
+// A closed shape in printer dots, kept until the run of shapes is sent to the painter.
+struct PendingShape {
+    enum Kind : std::int32_t { kPolygon, kEllipse, kRect } kind = kPolygon;
+    std::vector<QPoint> pts;
+    QRect rect;
+    PenState pen;
+
+    // Identical keys mean identical ink (the run shares its fill).
+    void Key(std::string& key) const {
+        key.clear();
+        auto put = [&key](std::int32_t v) { key.append(reinterpret_cast<const char*>(&v), 4); };
+        put(kind), put(pen.style), put(pen.width);
+        put(pen.colour.r << 16 | pen.colour.g << 8 | pen.colour.b);
+        if (kind == kPolygon) {
+            for (const QPoint& q : pts) put(q.x()), put(q.y());
+        } else {
+            put(rect.x()), put(rect.y()), put(rect.width()), put(rect.height());
+        }
+    }
+};
+
+} // namespace
+
+double FitFontSize(double size, float screenWidth,
+                   const std::function<float(double)>& printerWidth) {
+    double prevC = 0;
+    float prevWidth = 0;
+    for (int k = 1; k <= 100; ++k) {
+        const double c = size * (0.75 + 0.01 * k);
+        const float width = printerWidth(c);
+        if (width >= screenWidth) {
+            // For the first candidate the one before counts as (0, 0).
+            return width != prevWidth
+                       ? prevC + (c - prevC) * (screenWidth - prevWidth) / (width - prevWidth)
+                       : c;
+        }
+        prevC = c;
+        prevWidth = width;
+    }
+    return 1.75 * size; // never wide enough
+}
+
+struct PrinterSurface::Impl {
+    Impl(QPainter& p, float screenTwipsPerPixelX) : painter(p), screen(screenTwipsPerPixelX) {}
+    QPainter& painter;
+    QtTextMeasurer screen;
+    double dashUnit = 1;
+    PenState pen;
+    std::optional<Rgb> fill;
+    std::vector<CellFont> fonts;
+    CellFont defaultFont;
+    float printerFontSize = 0;
+    std::vector<PendingShape> pending;
+    std::size_t painted = 0;
+
+    const CellFont& Font(double fontScale) {
+        if (!fonts.empty()) return fonts.back();
+        if (!defaultFont.valid()) defaultFont = CellFont("ＭＳ Ｐゴシック", 8 * fontScale, 0);
+        return defaultFont;
+    }
+
+    void Add(PendingShape s) {
+        s.pen = s.kind == PendingShape::kRect ? s.pen : pen;
+        pending.push_back(std::move(s));
+    }
+
+    void Flush() {
+        if (pending.empty()) return;
+        // From the end: a shape is hidden when an identical one follows it.
+        std::vector<bool> keep(pending.size(), false);
+        std::unordered_set<std::string> seen;
+        std::string key;
+        for (std::size_t i = pending.size(); i-- > 0;) {
+            pending[i].Key(key);
+            keep[i] = seen.insert(key).second;
+        }
+        painter.setBrush(fill ? QBrush(ToQColor(*fill)) : QBrush(Qt::NoBrush));
+        for (std::size_t i = 0; i < pending.size(); ++i) {
+            if (!keep[i]) continue;
+            const PendingShape& s = pending[i];
+            painter.setPen(MakeQPen(s.pen, dashUnit));
+            switch (s.kind) {
+            case PendingShape::kPolygon:
+                painter.drawPolygon(s.pts.data(), static_cast<int>(s.pts.size()), Qt::OddEvenFill);
+                break;
+            case PendingShape::kEllipse:
+                painter.drawEllipse(s.rect);
+                break;
+            case PendingShape::kRect:
+                painter.drawRect(s.rect);
+                break;
+            }
+            ++painted;
+        }
+        pending.clear();
+    }
+};
+
+PrinterSurface::PrinterSurface(QPainter& painter, double dpiX, double dpiY,
+                               float screenTwipsPerPixelX, float screenTwipsPerPixelY)
+    : DrawSurface(kTwipsPerMm / TwipsPerPixel(dpiX), kTwipsPerMm / TwipsPerPixel(dpiY),
+                  screenTwipsPerPixelX / TwipsPerPixel(dpiX),
+                  screenTwipsPerPixelY / TwipsPerPixel(dpiY),
+                  SurfaceTraits{2, 3.1415, 1, false, true}),
+      impl_(std::make_unique<Impl>(painter, screenTwipsPerPixelX)) {
+    // Dashes as long on paper as on the screen.
+    impl_->dashUnit = FontScale();
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    painter.setRenderHint(QPainter::TextAntialiasing, true);
+    painter.setBrush(Qt::NoBrush);
+}
+
+PrinterSurface::~PrinterSurface() {
+    if (impl_->painter.isActive()) impl_->Flush();
+}
+
+void PrinterSurface::Flush() {
+    impl_->Flush();
+}
+std::size_t PrinterSurface::ShapesPainted() const {
+    return impl_->painted;
+}
+float PrinterSurface::PrinterFontSize() const {
+    return impl_->printerFontSize;
+}
+
+float PrinterSurface::FSize(double size, std::int32_t escapement, const std::string& face,
+                            std::string_view text) {
+    const QString qtext = ToQString(text);
+    // The width the screen draws the text with, in mm.
+    const float screenWidth = impl_->screen.WidthMm(face, size / FontScale(), escapement, text);
+    const double result = FitFontSize(size, screenWidth, [&](double c) {
+        return static_cast<float>(CellFont(face, c, escapement).Advance(qtext) / DotsPerMmX());
+    });
+    impl_->printerFontSize = static_cast<float>(result);
+    return impl_->printerFontSize;
+}
+
+void PrinterSurface::DoSetPen(std::int16_t style, std::int32_t width, Rgb colour) {
+    impl_->Flush();
+    impl_->pen = PenState{style, width, colour};
+}
+void PrinterSurface::DoReleasePen() {
+    impl_->Flush();
+    impl_->pen.colour = Rgb{};
+}
+void PrinterSurface::DoSetFill(std::optional<Rgb> colour) {
+    impl_->Flush();
+    impl_->fill = colour;
+}
+void PrinterSurface::DoReleaseFill() {
+    impl_->Flush();
+    impl_->fill.reset();
+}
+
+void PrinterSurface::DoDrawLine(float x1, float y1, float x2, float y2) {
+    impl_->Flush();
+    QPainter& p = impl_->painter;
+    p.setPen(MakeQPen(impl_->pen, impl_->dashUnit));
+    p.drawLine(QPoint(ToDeviceX(x1), ToDeviceY(y1)), QPoint(ToDeviceX(x2), ToDeviceY(y2)));
+}
+
+void PrinterSurface::DoDrawPolyline(const DevicePoint* pts, std::int32_t count) {
+    impl_->Flush();
+    std::vector<QPoint> q(static_cast<std::size_t>(count));
+    for (std::int32_t i = 0; i < count; ++i) q[i] = QPoint(pts[i].x, pts[i].y);
+    QPainter& p = impl_->painter;
+    p.setPen(MakeQPen(impl_->pen, impl_->dashUnit));
+    p.drawPolyline(q.data(), count);
+}
+
+void PrinterSurface::DoDrawPolygon(const DevicePoint* pts, std::int32_t count) {
+    PendingShape s;
+    s.kind = PendingShape::kPolygon;
+    s.pts.resize(static_cast<std::size_t>(count));
+    for (std::int32_t i = 0; i < count; ++i) s.pts[i] = QPoint(pts[i].x, pts[i].y);
+    impl_->Add(std::move(s));
+}
+
+void PrinterSurface::DoDrawCircle(float cx, float cy, float r) {
+    const double dx = DotsPerMmX(), dy = DotsPerMmY();
+    const int l = RoundHalfEven((double(cx) - r) * dx), rr = RoundHalfEven((double(cx) + r) * dx);
+    const int t = RoundHalfEven((double(cy) - r) * dy), b = RoundHalfEven((double(cy) + r) * dy);
+    PendingShape s;
+    s.kind = PendingShape::kEllipse;
+    s.rect = QRect(QPoint(l, t), QSize(rr - l, b - t));
+    impl_->Add(std::move(s));
+}
+
+void PrinterSurface::DoDrawBox(float x1, float y1, float x2, float y2, Rgb outline) {
+    const int ax = ToDeviceX(x1), ay = ToDeviceY(y1), bx = ToDeviceX(x2), by = ToDeviceY(y2);
+    PendingShape s;
+    s.kind = PendingShape::kRect;
+    s.rect = QRect(QPoint(std::min(ax, bx), std::min(ay, by)),
+                   QSize(std::abs(bx - ax), std::abs(by - ay)));
+    s.pen = impl_->pen;
+    s.pen.colour = outline;
+    impl_->Add(std::move(s));
+}
+
+void PrinterSurface::DoDrawFrame(float left, float top, float width, float height) {
+    impl_->Flush();
+    const int l = ToDeviceX(left), t = ToDeviceY(top);
+    const int r = ToDeviceX(left + width), b = ToDeviceY(top + height);
+    QPainter& p = impl_->painter;
+    p.setPen(MakeQPen(impl_->pen, impl_->dashUnit));
+    const QPoint c[5] = {{l, t}, {l, b}, {r, b}, {r, t}, {l, t}};
+    p.drawPolyline(c, 5);
+}
+
+void PrinterSurface::DoSelectTextFont(const TextFont& font) {
+    FSize(font.w, font.escapement, font.face, font.fitSample);
+    impl_->fonts.emplace_back(font.face, impl_->printerFontSize, font.escapement);
+}
+void PrinterSurface::DoReleaseTextFont() {
+    if (!impl_->fonts.empty()) impl_->fonts.pop_back();
+}
+float PrinterSurface::DoTextWidth(std::string_view text) {
+    return static_cast<float>(impl_->Font(FontScale()).Advance(ToQString(text)) / DotsPerMmX());
+}
+void PrinterSurface::DoDrawText(float x, float y, std::string_view text) {
+    impl_->Flush();
+    QPainter& p = impl_->painter;
+    p.setPen(QPen(ToQColor(impl_->pen.colour)));
+    impl_->Font(FontScale()).Draw(p, ToDeviceX(x), ToDeviceY(y), ToQString(text));
+}
+
+} // namespace plova

@@ -1,0 +1,367 @@
+#include "render/screen_surface.h"
+
+#include <QPainter>
+#include <cstring>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "render/fonts.h"
+
+namespace plova {
+
+QPen MakeQPen(const PenState& s, double dashUnit) {
+    if (s.style == kNullPen) return QPen(Qt::NoPen);
+    QPen pen(ToQColor(s.colour));
+    pen.setWidth(s.width);
+    if (s.width > 1) {
+        pen.setCapStyle(Qt::RoundCap);
+        pen.setJoinStyle(Qt::RoundJoin);
+        return pen;
+    }
+    pen.setCapStyle(Qt::FlatCap);
+    pen.setJoinStyle(Qt::MiterJoin);
+    QList<qreal> dashes;
+    switch (s.style) {
+    case kDash:
+        dashes = {18, 6};
+        break;
+    case kDot:
+        dashes = {3, 3};
+        break;
+    case kDashDot:
+        dashes = {9, 6, 3, 6};
+        break;
+    case kDashDotDot:
+        dashes = {9, 3, 3, 3, 3, 3};
+        break;
+    default:
+        return pen;
+    }
+    for (qreal& d : dashes) d *= dashUnit;
+    pen.setDashPattern(dashes);
+    return pen;
+}
+
+namespace {
+
+// A closed shape in device pixels: what DrawPolygon, DrawCircle and DrawBox make.
+struct Shape {
+    enum Kind : std::int32_t { kPolygon, kEllipse, kRect } kind = kPolygon;
+    std::vector<QPoint> pts; // polygon vertices
+    QRect rect;              // ellipse / rectangle bounds (corners included)
+    PenState pen;
+    std::optional<Rgb> fill;
+
+    QPoint Anchor() const { return kind == kPolygon ? pts.front() : rect.topLeft(); }
+    QRect Bounds() const {
+        if (kind != kPolygon) return rect;
+        int l = pts[0].x(), r = l, t = pts[0].y(), b = t;
+        for (const QPoint& p : pts) {
+            l = std::min(l, p.x()), r = std::max(r, p.x());
+            t = std::min(t, p.y()), b = std::max(b, p.y());
+        }
+        return QRect(QPoint(l, t), QPoint(r, b));
+    }
+    void Draw(QPainter& p, QPoint offset) const {
+        p.setPen(MakeQPen(pen));
+        p.setBrush(fill ? QBrush(ToQColor(*fill)) : QBrush(Qt::NoBrush));
+        switch (kind) {
+        case kPolygon: {
+            std::vector<QPoint> moved(pts);
+            for (QPoint& q : moved) q += offset;
+            p.drawPolygon(moved.data(), static_cast<int>(moved.size()), Qt::OddEvenFill);
+            break;
+        }
+        case kEllipse:
+            p.drawEllipse(rect.translated(offset));
+            break;
+        case kRect:
+            p.drawRect(rect.translated(offset));
+            break;
+        }
+    }
+    // Everything that decides the pixels, relative to the anchor.
+    void Key(std::string& key) const {
+        key.clear();
+        auto put = [&key](std::int32_t v) { key.append(reinterpret_cast<const char*>(&v), 4); };
+        put(kind), put(pen.style), put(pen.width);
+        put(pen.colour.r << 16 | pen.colour.g << 8 | pen.colour.b);
+        put(fill ? (fill->r << 16 | fill->g << 8 | fill->b) : -1);
+        const QPoint a = Anchor();
+        if (kind == kPolygon) {
+            for (const QPoint& q : pts) put(q.x() - a.x()), put(q.y() - a.y());
+        } else {
+            put(rect.width()), put(rect.height());
+        }
+    }
+};
+
+// A shape drawn once into a small picture; its opaque pixels are copied wherever the shape
+// recurs. Aliased drawing moved by whole pixels gives the same pixels, so this equals drawing.
+struct Stamp {
+    struct Run {
+        int y, x, len, first;
+    };
+    int dx = 0, dy = 0; // the stamp's top-left relative to the anchor
+    std::vector<Run> runs;
+    std::vector<std::uint32_t> pixels;
+    bool usable = false;
+};
+
+constexpr int kMaxStampSide = 160;
+constexpr std::size_t kMaxStamps = 4096;
+
+Stamp MakeStamp(const Shape& s) {
+    Stamp st;
+    const QRect b = s.Bounds();
+    const int m = s.pen.width + 2;
+    const int w = b.width() + 2 * m, h = b.height() + 2 * m;
+    QImage img(w, h, QImage::Format_ARGB32_Premultiplied);
+    img.fill(Qt::transparent);
+    const QPoint a = s.Anchor();
+    const QPoint offset(m - b.left(), m - b.top());
+    {
+        QPainter p(&img);
+        s.Draw(p, offset);
+    }
+    st.dx = b.left() - a.x() - m;
+    st.dy = b.top() - a.y() - m;
+    for (int y = 0; y < h; ++y) {
+        const auto* row = reinterpret_cast<const std::uint32_t*>(img.constScanLine(y));
+        int x = 0;
+        while (x < w) {
+            const std::uint32_t alpha = row[x] >> 24;
+            if (alpha == 0) {
+                ++x;
+                continue;
+            }
+            if (alpha != 255) return st; // not a plain aliased shape: draw it instead
+            const int x0 = x;
+            while (x < w && (row[x] >> 24) == 255) ++x;
+            st.runs.push_back({y, x0, x - x0, static_cast<int>(st.pixels.size())});
+            st.pixels.insert(st.pixels.end(), row + x0, row + x);
+        }
+    }
+    st.usable = true;
+    return st;
+}
+
+void Blit(QImage& img, const Stamp& st, QPoint anchor) {
+    const int W = img.width(), H = img.height();
+    const int bpl = static_cast<int>(img.bytesPerLine());
+    uchar* bits = img.bits();
+    for (const Stamp::Run& r : st.runs) {
+        const int y = anchor.y() + st.dy + r.y;
+        if (y < 0 || y >= H) continue;
+        int x = anchor.x() + st.dx + r.x, len = r.len, first = r.first;
+        if (x < 0) len += x, first -= x, x = 0;
+        if (x + len > W) len = W - x;
+        if (len <= 0) continue;
+        std::memcpy(bits + static_cast<std::ptrdiff_t>(y) * bpl + 4 * x, &st.pixels[first],
+                    4 * static_cast<std::size_t>(len));
+    }
+}
+
+struct Picture {
+    QImage img;
+    std::unique_ptr<QPainter> painter;
+    PenState pen;
+    std::optional<Rgb> fill;
+
+    QPainter& P() {
+        if (!painter) {
+            painter = std::make_unique<QPainter>(&img);
+            painter->setRenderHint(QPainter::Antialiasing, false);
+            painter->setRenderHint(QPainter::TextAntialiasing, true);
+        }
+        return *painter;
+    }
+    void End() { painter.reset(); }
+};
+
+} // namespace
+
+struct ScreenSurface::Impl {
+    explicit Impl(float twipsPerPixelX) : measurer(twipsPerPixelX) {}
+    Picture page, virt;
+    bool mirror = false;
+    bool stamping = true;
+    std::function<void()> onChange;
+    QtTextMeasurer measurer;
+    std::vector<CellFont> fonts;
+    CellFont defaultFont;
+    std::unordered_map<std::string, Stamp> stamps;
+    std::string key;
+
+    template <class F> void Each(F&& f) {
+        f(page);
+        if (mirror) {
+            f(virt);
+            if (onChange) onChange();
+        }
+    }
+    const CellFont& Font() {
+        if (!fonts.empty()) return fonts.back();
+        if (!defaultFont.valid()) defaultFont = CellFont("ＭＳ Ｐゴシック", 8, 0);
+        return defaultFont;
+    }
+    void DrawShape(Picture& pic, Shape& s) {
+        s.pen = pic.pen;
+        s.fill = pic.fill;
+        const QRect b = s.Bounds();
+        // Shapes crossing the picture's edge are drawn: the painter clips them its own way.
+        const int m = s.pen.width + 1;
+        const bool inside = b.left() - m >= 0 && b.top() - m >= 0 &&
+                            b.right() + m < pic.img.width() && b.bottom() + m < pic.img.height();
+        if (stamping && inside && b.width() <= kMaxStampSide && b.height() <= kMaxStampSide) {
+            s.Key(key);
+            auto it = stamps.find(key);
+            if (it == stamps.end()) {
+                if (stamps.size() >= kMaxStamps) stamps.clear();
+                it = stamps.emplace(key, MakeStamp(s)).first;
+            }
+            if (it->second.usable) {
+                pic.End();
+                Blit(pic.img, it->second, s.Anchor());
+                return;
+            }
+        }
+        s.Draw(pic.P(), QPoint(0, 0));
+    }
+};
+
+ScreenSurface::ScreenSurface(float twipsPerPixelX, float twipsPerPixelY)
+    : DrawSurface(kTwipsPerMm / twipsPerPixelX, kTwipsPerMm / twipsPerPixelY, 1, 1,
+                  SurfaceTraits{2, 3.1415, 1, false, false}),
+      impl_(std::make_unique<Impl>(twipsPerPixelX)) {
+    const int w = RoundHalfEven(kPageWidthTwips / double(twipsPerPixelX));
+    const int h = RoundHalfEven(kPageHeightTwips / double(twipsPerPixelY));
+    for (Picture* pic : {&impl_->page, &impl_->virt}) {
+        pic->img = QImage(std::max(1, w), std::max(1, h), QImage::Format_RGB32);
+        pic->img.fill(Qt::white);
+    }
+}
+
+ScreenSurface::~ScreenSurface() = default;
+
+const QImage& ScreenSurface::Page() const {
+    impl_->page.End();
+    return impl_->page.img;
+}
+const QImage& ScreenSurface::VirtualPage() const {
+    impl_->virt.End();
+    return impl_->virt.img;
+}
+void ScreenSurface::SetVirtualCanvasChanged(std::function<void()> onChange) {
+    impl_->onChange = std::move(onChange);
+}
+TextMeasurer& ScreenSurface::Measurer() {
+    return impl_->measurer;
+}
+void ScreenSurface::SetStamping(bool on) {
+    impl_->stamping = on;
+}
+
+void ScreenSurface::DoSetPen(std::int16_t style, std::int32_t width, Rgb colour) {
+    impl_->Each([&](Picture& p) { p.pen = PenState{style, width, colour}; });
+}
+void ScreenSurface::DoReleasePen() {
+    impl_->Each([](Picture& p) { p.pen.colour = Rgb{}; });
+}
+void ScreenSurface::DoSetFill(std::optional<Rgb> colour) {
+    impl_->Each([&](Picture& p) { p.fill = colour; });
+}
+void ScreenSurface::DoReleaseFill() {
+    impl_->Each([](Picture& p) { p.fill.reset(); });
+}
+
+void ScreenSurface::DoDrawLine(float x1, float y1, float x2, float y2) {
+    const QPoint a(ToDeviceX(x1), ToDeviceY(y1)), b(ToDeviceX(x2), ToDeviceY(y2));
+    impl_->Each([&](Picture& pic) {
+        QPainter& p = pic.P();
+        p.setPen(MakeQPen(pic.pen));
+        p.drawLine(a, b);
+    });
+}
+
+void ScreenSurface::DoDrawPolyline(const DevicePoint* pts, std::int32_t count) {
+    std::vector<QPoint> q(static_cast<std::size_t>(count));
+    for (std::int32_t i = 0; i < count; ++i) q[i] = QPoint(pts[i].x, pts[i].y);
+    impl_->Each([&](Picture& pic) {
+        QPainter& p = pic.P();
+        p.setPen(MakeQPen(pic.pen));
+        p.drawPolyline(q.data(), count);
+    });
+}
+
+void ScreenSurface::DoDrawPolygon(const DevicePoint* pts, std::int32_t count) {
+    Shape s;
+    s.kind = Shape::kPolygon;
+    s.pts.resize(static_cast<std::size_t>(count));
+    for (std::int32_t i = 0; i < count; ++i) s.pts[i] = QPoint(pts[i].x, pts[i].y);
+    impl_->Each([&](Picture& pic) { impl_->DrawShape(pic, s); });
+}
+
+void ScreenSurface::DoDrawCircle(float cx, float cy, float r) {
+    // The bounding square in whole pixels, as the platform's ellipse takes it.
+    const double dx = DotsPerMmX(), dy = DotsPerMmY();
+    const int l = RoundHalfEven((double(cx) - r) * dx), rr = RoundHalfEven((double(cx) + r) * dx);
+    const int t = RoundHalfEven((double(cy) - r) * dy), b = RoundHalfEven((double(cy) + r) * dy);
+    Shape s;
+    s.kind = Shape::kEllipse;
+    s.rect = QRect(QPoint(l, t), QSize(rr - l, b - t));
+    impl_->Each([&](Picture& pic) { impl_->DrawShape(pic, s); });
+}
+
+void ScreenSurface::DoDrawBox(float x1, float y1, float x2, float y2, Rgb outline) {
+    const int ax = ToDeviceX(x1), ay = ToDeviceY(y1), bx = ToDeviceX(x2), by = ToDeviceY(y2);
+    Shape s;
+    s.kind = Shape::kRect;
+    s.rect = QRect(QPoint(std::min(ax, bx), std::min(ay, by)),
+                   QSize(std::abs(bx - ax), std::abs(by - ay)));
+    impl_->Each([&](Picture& pic) {
+        const PenState keep = pic.pen;
+        pic.pen.colour = outline; // the box's own outline colour, for this box only
+        impl_->DrawShape(pic, s);
+        pic.pen = keep;
+    });
+}
+
+void ScreenSurface::DoDrawFrame(float left, float top, float width, float height) {
+    const int l = ToDeviceX(left), t = ToDeviceY(top);
+    const int r = ToDeviceX(left + width), b = ToDeviceY(top + height);
+    impl_->Each([&](Picture& pic) {
+        QPainter& p = pic.P();
+        p.setPen(MakeQPen(pic.pen));
+        p.setBrush(Qt::NoBrush);
+        const QPoint c[5] = {{l, t}, {l, b}, {r, b}, {r, t}, {l, t}};
+        p.drawPolyline(c, 5);
+    });
+}
+
+void ScreenSurface::DoSelectTextFont(const TextFont& font) {
+    impl_->fonts.emplace_back(font.face, font.w, font.escapement);
+}
+void ScreenSurface::DoReleaseTextFont() {
+    if (!impl_->fonts.empty()) impl_->fonts.pop_back();
+}
+float ScreenSurface::DoTextWidth(std::string_view text) {
+    return static_cast<float>(impl_->Font().Advance(ToQString(text)) / DotsPerMmX());
+}
+void ScreenSurface::DoDrawText(float x, float y, std::string_view text) {
+    const QString s = ToQString(text);
+    const CellFont& f = impl_->Font();
+    const int dx = ToDeviceX(x), dy = ToDeviceY(y);
+    impl_->Each([&](Picture& pic) {
+        QPainter& p = pic.P();
+        p.setPen(QPen(ToQColor(pic.pen.colour))); // text is drawn in the line colour
+        f.Draw(p, dx, dy, s);
+    });
+}
+
+void ScreenSurface::DoSetSeriesMirror(bool on) {
+    impl_->mirror = on;
+}
+
+} // namespace plova
