@@ -5,6 +5,7 @@
 
 #include "app/app_state.h"
 #include "app/main_window.h"
+#include "render/fonts.h"
 
 namespace plova {
 
@@ -20,11 +21,15 @@ int RunDesktopApp(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("plova"));
     ApplyDesktopFont(app);
+    InstallFaceSubstitutions();
     app.setQuitOnLastWindowClosed(false); // only "終了" ends the program
     DesktopState state;
     MainWindow main(state);
-    QObject::connect(&main, &MainWindow::exitRequested, &app, &QApplication::quit,
-                     Qt::QueuedConnection);
+    // exit, not quit: quit would first ask the windows to close, and ours take a close as
+    // "back" or "exit" themselves.
+    QObject::connect(
+        &main, &MainWindow::exitRequested, &app, [] { QCoreApplication::exit(0); },
+        Qt::QueuedConnection);
     main.show();
     return app.exec();
 }

@@ -1,30 +1,37 @@
 #include "app/screen_drawing.h"
 
-#include "layout/page.h"
-#include "render/recording_surface.h"
+#include <QElapsedTimer>
+
+#include "render/screen_surface.h"
 
 namespace plova {
 
 namespace {
 
-// Until the screen surface is built in, the pass runs on the recording surface at the screen's
-// scale: every message is still shown, the page picture stays white.
-class RecordedScreenDrawing final : public ScreenDrawing {
+class SurfaceScreenDrawing final : public ScreenDrawing {
 public:
     QImage Draw(PlovaState& st, const SlotSet& slotFiles, Reporter& reporter,
-                const ScreenTwips& twips, const VirtualChanged&) override {
-        RecordingSurface surface(kTwipsPerMm / twips.perPixelX, kTwipsPerMm / twips.perPixelY);
+                const ScreenTwips& twips, const VirtualChanged& onVirtual) override {
+        ScreenSurface surface(twips.perPixelX, twips.perPixelY);
+        // A page may draw tens of thousands of markers: the virtual canvas is handed on a few
+        // times a second, not after every one (taking the picture ends its painter).
+        QElapsedTimer sinceShown;
+        if (onVirtual)
+            surface.SetVirtualCanvasChanged([&] {
+                if (sinceShown.isValid() && sinceShown.elapsed() < 40) return;
+                onVirtual(surface.VirtualPage());
+                sinceShown.start();
+            });
         RunPass(st, surface, slotFiles, Mode::Reporting, reporter);
-        QImage page(twips.Size(kPageWidthTwips, kPageHeightTwips), QImage::Format_RGB32);
-        page.fill(Qt::white);
-        return page;
+        if (onVirtual) onVirtual(surface.VirtualPage());
+        return surface.Page();
     }
 };
 
 } // namespace
 
 std::unique_ptr<ScreenDrawing> MakeScreenDrawing() {
-    return std::make_unique<RecordedScreenDrawing>();
+    return std::make_unique<SurfaceScreenDrawing>();
 }
 
 } // namespace plova

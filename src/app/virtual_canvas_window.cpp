@@ -1,5 +1,6 @@
 #include "app/virtual_canvas_window.h"
 
+#include <QCloseEvent>
 #include <QCoreApplication>
 #include <QPainter>
 
@@ -13,17 +14,24 @@ VirtualCanvasWindow::VirtualCanvasWindow(QWidget* parent) : QWidget(parent, Qt::
 void VirtualCanvasWindow::ShowPicture(const QImage& picture) {
     picture_ = picture;
     if (!isVisible()) return;
-    if (sincePaint_.isValid() && sincePaint_.elapsed() < 40) return;
     repaint();
     // Let the window system put it on the screen; the user's input waits until the pass ends.
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-    sincePaint_.start();
 }
 
 void VirtualCanvasWindow::paintEvent(QPaintEvent*) {
     QPainter p(this);
     p.fillRect(rect(), Qt::white);
     if (!picture_.isNull()) p.drawImage(0, 0, picture_);
+}
+
+} // namespace plova
+
+namespace plova {
+
+// Only the drawing hides it: it stays up while the slots are drawn.
+void VirtualCanvasWindow::closeEvent(QCloseEvent* e) {
+    e->ignore();
 }
 
 } // namespace plova

@@ -1,7 +1,6 @@
 #pragma once
 // "Virtual Canvas": shown while the screen drawing runs, so that the user sees the series appear.
 
-#include <QElapsedTimer>
 #include <QImage>
 #include <QWidget>
 
@@ -12,17 +11,16 @@ class VirtualCanvasWindow : public QWidget {
 public:
     explicit VirtualCanvasWindow(QWidget* parent = nullptr);
 
-    // Shows the picture now; paints at most every few hundredths of a second, since a page may
-    // report tens of thousands of markers.
+    // Shows the picture now, while the drawing still runs.
     void ShowPicture(const QImage& picture);
     const QImage& Picture() const { return picture_; }
 
 protected:
     void paintEvent(QPaintEvent*) override;
+    void closeEvent(QCloseEvent* e) override;
 
 private:
     QImage picture_;
-    QElapsedTimer sincePaint_;
 };
 
 } // namespace plova
