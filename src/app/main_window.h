@@ -53,6 +53,8 @@ public:
 signals:
     // "終了" in the main or canvas window: the program ends at once, storing nothing.
     void exitRequested();
+    // A new canvas window exists (hidden yet): the output commands attach to its buttons here.
+    void canvasCreated(CanvasWindow* canvas);
 
 protected:
     void closeEvent(QCloseEvent* e) override;

@@ -55,6 +55,7 @@ void MainWindow::StartDrawing() {
     virtual_ = std::make_unique<VirtualCanvasWindow>();
     connect(canvas_.get(), &CanvasWindow::backRequested, this, &MainWindow::BackFromCanvas);
     connect(canvas_.get(), &CanvasWindow::exitRequested, this, &MainWindow::exitRequested);
+    emit canvasCreated(canvas_.get());
     ScreenScl();
 
     hide();

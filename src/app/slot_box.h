@@ -3,6 +3,7 @@
 // it the box the next file click fills; the main window does both on clicked().
 
 #include <QLineEdit>
+#include <QMouseEvent>
 
 namespace plova {
 
@@ -18,7 +19,7 @@ signals:
 protected:
     void mousePressEvent(QMouseEvent* e) override {
         QLineEdit::mousePressEvent(e);
-        emit clicked(number_);
+        if (e->button() == Qt::LeftButton) emit clicked(number_);
     }
 
 private:

@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QSettings>
 #include <QTemporaryDir>
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -33,6 +34,7 @@ public:
                 const VirtualChanged& onVirtual) override {
         ++runs;
         drawn = slotFiles;
+        if (during) during();
         QImage page(twips.Size(11907, 16840), QImage::Format_RGB32);
         page.fill(Qt::white);
         for (int y = 0; y < page.height(); y += 50)
@@ -41,6 +43,7 @@ public:
         st.DrawnBottom = drawnBottom;
         return page;
     }
+    std::function<void()> during; // looks at the windows while the pass runs
     int runs = 0;
     SlotSet drawn;
     float drawnBottom = 100;

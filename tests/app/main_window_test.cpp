@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QComboBox>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QSignalSpy>
@@ -12,6 +13,7 @@
 #include "app/file_picker.h"
 #include "app/size_setting.h"
 #include "app/slot_box.h"
+#include "app/virtual_canvas_window.h"
 #include "app_test_support.h"
 
 namespace plova {
@@ -237,6 +239,44 @@ TEST_F(MainWindowTest, DrawingHandsOverToTheCanvasWindow) {
     EXPECT_TRUE(reporter_.messages.empty());
 }
 
+TEST_F(MainWindowTest, WhileTheSlotsAreDrawnTheVirtualCanvasIsUpAndTheListsAreWritten) {
+    auto w = Open();
+    w->slotBox(11)->setText(DataFile("a.dat"));
+    bool looked = false;
+    drawing_.during = [&] {
+        looked = true;
+        EXPECT_FALSE(w->isVisible());
+        ASSERT_NE(w->virtualCanvasWindow(), nullptr);
+        EXPECT_TRUE(w->virtualCanvasWindow()->isVisible());
+        EXPECT_EQ(w->virtualCanvasWindow()->windowTitle(), "Virtual Canvas");
+        EXPECT_EQ(w->virtualCanvasWindow()->cursor().shape(), Qt::BusyCursor);
+        EXPECT_FALSE(w->canvasWindow()->isVisible());
+        // Whole before any slot is drawn: a drawing that never ends cannot cut them short.
+        EXPECT_EQ(ReadFile(ProgramFile("stock1.txt")).count('\n'), 9);
+        EXPECT_EQ(ReadFile(ProgramFile("stock3.txt")).count('\n'), 9);
+    };
+    w->StartDrawing();
+    EXPECT_TRUE(looked);
+    EXPECT_FALSE(w->virtualCanvasWindow()->isVisible());
+    EXPECT_EQ(w->virtualCanvasWindow()->Picture().pixel(10, 50), qRgb(128, 128, 128))
+        << "it showed what the pass drew";
+}
+
+TEST_F(MainWindowTest, TheRealPassReportsEachSlotUnderItsTitle) {
+    MainWindow w(state_, &reporter_); // the screen pass on the screen surface
+    w.show();
+    const QString missing = DataFile("missing.dat");
+    w.slotBox(11)->setText(missing);
+    w.slotBox(15)->setText(missing);
+    w.StartDrawing();
+    const std::string text = msg::CannotOpenFormat(missing.toStdString());
+    ASSERT_EQ(reporter_.messages.size(), 2u);
+    EXPECT_EQ(reporter_.messages[0], std::make_pair(std::string(" 1st Format Data Error"), text));
+    EXPECT_EQ(reporter_.messages[1], std::make_pair(std::string(), text)) << "slot E: no title";
+    EXPECT_TRUE(w.canvasWindow()->isVisible());
+    EXPECT_EQ(w.canvasWindow()->PageImage().size(), QSize(794, 1123));
+}
+
 TEST_F(MainWindowTest, ADrawingBelowTheLastPrintableLineWithdrawsPrinting) {
     const struct {
         float bottom;
@@ -269,6 +309,26 @@ TEST_F(MainWindowTest, ListsThatCannotBeStoredAreReportedAndTheSlotsStillDrawn) 
     EXPECT_NE(reporter_.messages[0].second.find("stock1.txt"), std::string::npos);
     EXPECT_EQ(drawing_.runs, 1);
     EXPECT_TRUE(w->canvasWindow()->isVisible());
+}
+
+TEST_F(MainWindowTest, TabRunsThroughTheCommandsThenGroupByGroup) {
+    auto w = Open();
+    std::vector<QWidget*> order{w->startButton(), w->exitButton(), w->helpButton(),
+                                w->sizeButton()};
+    for (int k = 1; k <= 3; ++k) {
+        for (int s = 1; s <= 6; ++s) order.push_back(w->slotBox(k * 10 + s));
+        FilePicker& p = *w->picker(k);
+        order.insert(order.end(),
+                     std::initializer_list<QWidget*>{p.patternBox(), p.fileList(), p.driveList(),
+                                                     p.folderList(), p.groupButton()});
+    }
+    // The next widget that Tab stops at.
+    auto next = [](QWidget* w) {
+        do w = w->nextInFocusChain();
+        while (!(w->focusPolicy() & Qt::TabFocus));
+        return w;
+    };
+    for (std::size_t i = 0; i + 1 < order.size(); ++i) EXPECT_EQ(next(order[i]), order[i + 1]) << i;
 }
 
 TEST_F(MainWindowTest, EnterPressesTheFocusedButton) {
