@@ -101,18 +101,18 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args, SavedLoader s
         const std::string& a = args[i];
         if (a == "--slot") {
             const std::string* v = need(a);
-            if (!v || !ParseSlot(*v, cl.slots, r.error)) return r;
+            if (!v || !ParseSlot(*v, cl.slotSet, r.error)) return r;
             anySlots = true;
         } else if (a.rfind("--slot=", 0) == 0) {
-            if (!ParseSlot(a.substr(7), cl.slots, r.error)) return r;
+            if (!ParseSlot(a.substr(7), cl.slotSet, r.error)) return r;
             anySlots = true;
         } else if (a == "--example") {
-            if (!example(cl.slots, r.error)) return r;
+            if (!example(cl.slotSet, r.error)) return r;
             anySlots = true;
         } else if (a == "--saved") {
             std::string dir;
             if (i + 1 < args.size() && !args[i + 1].empty() && args[i + 1][0] != '-') dir = args[++i];
-            if (!saved(dir, cl.slots, r.error)) return r;
+            if (!saved(dir, cl.slotSet, r.error)) return r;
             anySlots = true;
         } else if (a == "-o" || a == "--output") {
             if (cl.command != CommandLine::Command::Render) {

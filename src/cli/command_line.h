@@ -12,7 +12,7 @@ namespace plova {
 
 struct CommandLine {
     enum class Command { Desktop, Check, Render, Help, Version } command = Command::Desktop;
-    SlotSet slots;
+    SlotSet slotSet;
     std::vector<std::string> outputs;
     double screenDpi = 96;
     double printerDpi = 600;

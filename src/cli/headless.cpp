@@ -1,17 +1,30 @@
 #include "cli/headless.h"
 
+#include <QGuiApplication>
+#include <QSaveFile>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
 #include <iostream>
+#include <memory>
 
 #include "app/desktop.h"
 #include "app/saved_slot_set.h"
 #include "model/messages.h"
 #include "render/driver.h"
-#include "render/recording_surface.h"
+#include "render/fonts.h"
+#include "render/metafile_surface.h"
+#include "render/page_output.h"
+#include "render/printer_surface.h"
+#include "render/screen_surface.h"
 
 namespace plova {
 
 namespace {
-// Prints each message as one line TITLE<TAB>TEXT and counts them.
+
+// Prints each message as one line TITLE<TAB>TEXT.
 class LineReporter final : public Reporter {
 public:
     explicit LineReporter(std::ostream& out) : out_(out) {}
@@ -23,27 +36,134 @@ public:
 private:
     std::ostream& out_;
 };
+
+// Headless commands need fonts and images, not a display.
+std::unique_ptr<QGuiApplication> MakeGuiApp() {
+    if (std::getenv("QT_QPA_PLATFORM") == nullptr) setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    // Qt warns on every start without a runtime folder; make the one it would use, quietly.
+    if (std::getenv("XDG_RUNTIME_DIR") == nullptr) {
+        const std::string dir = "/tmp/runtime-" + std::to_string(getuid());
+        if (mkdir(dir.c_str(), 0700) == 0 || errno == EEXIST) setenv("XDG_RUNTIME_DIR", dir.c_str(), 1);
+    }
+    static int argc = 1;
+    static char name[] = "plova";
+    static char* argv[] = {name, nullptr};
+    return std::make_unique<QGuiApplication>(argc, argv);
+}
+
+std::string Extension(const std::string& path) {
+    auto dot = path.rfind('.');
+    std::string ext = dot == std::string::npos ? "" : path.substr(dot + 1);
+    for (char& c : ext) c = char(std::tolower(static_cast<unsigned char>(c)));
+    return ext;
+}
+
+// Writes a file whole or not at all.
+bool SaveWhole(const std::string& path, const QByteArray& bytes, std::string& error) {
+    QSaveFile f(QString::fromStdString(path));
+    if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size() || !f.commit()) {
+        error = f.errorString().toStdString();
+        return false;
+    }
+    return true;
+}
+
+// The screen drawing of the slots, messages on `out`, then the page check.
+struct ScreenRun {
+    std::unique_ptr<ScreenSurface> screen;
+    PassResult result;
+    bool pageOverflows = false;
+};
+
+ScreenRun RunScreen(const CommandLine& cl, PlovaState& st, std::ostream& out) {
+    ScreenRun run;
+    const float tpp = TwipsPerPixel(cl.screenDpi);
+    run.screen = std::make_unique<ScreenSurface>(tpp, tpp);
+    LineReporter reporter(out);
+    run.result = RunPass(st, *run.screen, cl.slotSet, Mode::Reporting, reporter);
+    if (st.DrawnBottom > kPrintableBottomMm) {
+        run.pageOverflows = true;
+        reporter.Report(msg::PageOverflowTitle, msg::PageOverflow);
+    }
+    return run;
+}
+
+// The printer drawing of the slots, silent, on a PDF or SVG page at the printer's resolution.
+bool WritePaged(PageOutput::Kind kind, const std::string& path, const CommandLine& cl,
+                std::string& error) {
+    std::unique_ptr<PageOutput> out = PageOutput::Begin(kind, path, int(cl.printerDpi), error);
+    if (!out) return false;
+    const float tpp = TwipsPerPixel(cl.screenDpi);
+    {
+        PrinterSurface printer(out->painter(), out->dpi(), out->dpi(), tpp, tpp);
+        PlovaState st;
+        NullReporter quiet;
+        RunPass(st, printer, cl.slotSet, Mode::Silent, quiet);
+    }
+    return out->Commit(error);
+}
+
+bool WriteWmf(const std::string& path, const CommandLine& cl, std::string& error) {
+    const float tpp = TwipsPerPixel(cl.screenDpi);
+    const MetaWindow window = cl.select ? ComputeMetaWindow(cl.select->first, cl.select->second)
+                                        : ComputeMetaWindow({0, 0}, {0, 0});
+    QtTextMeasurer measurer(tpp);
+    MetafileSurface meta(window, tpp, tpp, measurer);
+    PlovaState st;
+    NullReporter quiet;
+    RunPass(st, meta, cl.slotSet, Mode::Silent, quiet);
+    const std::vector<std::uint8_t> wmf = PlaceableMetafile(meta.Finish(), window);
+    return SaveWhole(path,
+                     QByteArray(reinterpret_cast<const char*>(wmf.data()), qsizetype(wmf.size())),
+                     error);
+}
+
 } // namespace
 
 int RunCheck(const CommandLine& cl) {
+    auto app = MakeGuiApp();
     PlovaState st;
-    RecordingSurface surface;
-    LineReporter reporter(std::cout);
-    PassResult r = RunPass(st, surface, cl.slots, Mode::Reporting, reporter);
-    return r.slotsEnded > 0 ? 1 : 0;
+    ScreenRun run = RunScreen(cl, st, std::cout);
+    return run.result.slotsEnded > 0 || run.pageOverflows ? 1 : 0;
 }
 
-int RunRender(const CommandLine&) {
-    std::cerr << "plova: render is not available yet\n";
-    return 1;
+int RunRender(const CommandLine& cl) {
+    auto app = MakeGuiApp();
+    PlovaState st;
+    ScreenRun run = RunScreen(cl, st, std::cerr);
+    int status = run.result.slotsEnded > 0 || run.pageOverflows ? 1 : 0;
+    for (const std::string& out : cl.outputs) {
+        const std::string ext = Extension(out);
+        std::string error;
+        bool ok = true;
+        if (ext == "png") {
+            ok = WritePng(run.screen->Page(), out, error);
+        } else if (ext == "pdf") {
+            if (run.pageOverflows) {
+                std::cerr << "plova: " << out << " not written: the page cannot be printed\n";
+                status = 1;
+                continue;
+            }
+            ok = WritePaged(PageOutput::Kind::Pdf, out, cl, error);
+        } else if (ext == "svg") {
+            ok = WritePaged(PageOutput::Kind::Svg, out, cl, error);
+        } else if (ext == "wmf") {
+            ok = WriteWmf(out, cl, error);
+        }
+        if (!ok) {
+            std::cerr << "plova: cannot write " << out << ": " << error << "\n";
+            status = 1;
+        }
+    }
+    return status;
 }
 
 int RunDesktop(int argc, char** argv) {
     return RunDesktopApp(argc, argv);
 }
 
-bool LoadSavedSlots(const std::string& dir, SlotSet& slots, std::string& error) {
-    return ReadSavedSlotSet(dir, slots, error);
+bool LoadSavedSlots(const std::string& dir, SlotSet& into, std::string& error) {
+    return ReadSavedSlotSet(dir, into, error);
 }
 
 } // namespace plova

@@ -212,8 +212,16 @@ struct ItemReader::Impl {
         }
     }
 
-    std::string_view BeginItem() {
+    void RequireItem() {
         if (!HasByte()) throw DataError(DataError::Kind::EndOfFile, "no item left in the file");
+    }
+
+    std::string_view BeginItem() {
+        RequireItem();
+        return ScanItem();
+    }
+
+    std::string_view ScanItem() {
         SkipBlanks();
         quoted = HasByte() && b()[pos] == '"';
         if (!quoted) return Gather([](char c) { return EndsItem(c); });
@@ -243,6 +251,30 @@ struct ItemReader::Impl {
             if (!ReadMore()) return; // the last line has no line end
         }
         EndItem();
+    }
+
+    // The common case of a plain number followed by its comma or line end, parsed where it
+    // lies in the buffer without looking for the item's end first. False leaves pos as it was
+    // (after the blanks) for the general path: quotes, trailing blanks, non-numbers, a number
+    // cut by the buffer's end, a value out of range.
+    bool TryPlainFloat(float& value) {
+        SkipBlanks();
+        const char* p = b() + pos;
+        const char* e = b() + end;
+        bool neg = false;
+        if (p < e && (*p == '+' || *p == '-')) {
+            neg = *p == '-';
+            ++p;
+        }
+        if (p == e || !(IsDigit(*p) || *p == '.')) return false;
+        float v;
+        const auto [q, ec] = std::from_chars(p, e, v, std::chars_format::general);
+        if (ec != std::errc{} || q == e || !EndsItem(*q)) return false;
+        value = neg ? -v : v;
+        pos = static_cast<std::size_t>(q - b());
+        quoted = false;
+        EndItem();
+        return true;
     }
 
     template <class T> T ReadInteger(double lo, double hi, const char* type) {
@@ -319,8 +351,10 @@ std::int32_t ItemReader::ReadI32() {
 }
 
 float ItemReader::ReadF32() {
-    const std::string_view item = impl_->BeginItem();
+    impl_->RequireItem();
     float v = 0;
+    if (impl_->TryPlainFloat(v)) return v;
+    const std::string_view item = impl_->ScanItem();
     if (ParseDecimal(item, v) == Parsed::Huge) {
         const std::string copy(item.substr(0, 40));
         impl_->FinishItem();

@@ -104,7 +104,7 @@ bool Drw(PlovaState& st, DrawSurface& s, const ReadContext& ctx, const std::stri
 namespace {
 struct SlotRow {
     float left;
-    int rightNeighbour;  // 0-based index of the slot whose emptiness decides the row step, or -1
+    int rightNeighbour; // 0-based index of the slot whose emptiness decides the row step, or -1
     bool rightColumn;
 };
 constexpr std::array<SlotRow, 6> kSlots{{

@@ -1,5 +1,96 @@
-// Placeholder until the routine lands.
+// PntDrw: a filled symbol at every data point inside the frame, and the legend symbol and label.
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+
+#include "render/axis_geometry.h"
 #include "render/elements.h"
+
 namespace plova {
-void PntDrw(PlovaState&, DrawSurface&) {}
+
+namespace {
+
+constexpr Rgb kBlack{0, 0, 0};
+
+// The symbol of `kind` centred on (px, py), size s mm; kinds outside 0..3 have none.
+void Marker(DrawSurface& d, std::int16_t kind, float s, float px, float py) {
+    auto dev = [&](float x, float y) { return DevicePoint{d.ToDeviceX(x), d.ToDeviceY(y)}; };
+    switch (kind) {
+    case 0: // a circle of the square's area
+        d.DrawCircle(px, py, static_cast<float>(s / std::sqrt(d.traits().circlePi)));
+        break;
+    case 1: { // equilateral, apex up, side 1.2 s, centroid on the point
+        const float half = 0.6f * s;
+        const float below = static_cast<float>(0.6 * s / std::sqrt(3.0));
+        const float above = static_cast<float>(1.2 * s / std::sqrt(3.0));
+        const DevicePoint v[3] = {dev(px - half, py + below), dev(px + half, py + below),
+                                  dev(px, py - above)};
+        d.DrawPolygon(v, 3);
+        break;
+    }
+    case 2:
+        d.DrawBox(px - s / 2, py + s / 2, px + s / 2, py - s / 2, kBlack);
+        break;
+    case 3: { // the square turned by 45 degrees
+        const float r = static_cast<float>(s / std::sqrt(2.0));
+        const DevicePoint v[4] = {dev(px + r, py), dev(px, py - r), dev(px - r, py),
+                                  dev(px, py + r)};
+        d.DrawPolygon(v, 4);
+        break;
+    }
+    default:
+        break;
+    }
+}
+
+} // namespace
+
+void PntDrw(PlovaState& st, DrawSurface& s) {
+    const FormatData& fd = st.fd;
+    const SeriesStyle& ss = st.ss;
+    const GraphData& gd = st.gd;
+    if (!AxisRangesUsable(fd)) return; // as the line: nothing can be placed
+
+    s.SetSeriesMirror(true);
+    s.SetPen(kSolid, 1, kBlack);
+    s.SetFill(PaletteColour(ss.PCL)); // white stays white: the outline keeps the symbol visible
+
+    const float left = fd.OriginX, right = fd.OriginX + fd.XAxisLength;
+    const float bottom = fd.OriginY, top = fd.OriginY - fd.YAxisLength;
+    const std::size_t n = std::min({std::size_t(gd.PointCount < 0 ? 0 : gd.PointCount) + 1,
+                                    gd.SeriesX.size(), gd.SeriesY.size()});
+    for (std::size_t i = 1; i < n; ++i) {
+        const float px = ValueToPageX(fd, gd.SeriesX[i]);
+        const float py = ValueToPageY(fd, gd.SeriesY[i]);
+        // Edges belong to the frame; a marker there reaches over it. Non-finite values fail here.
+        if (left <= px && px <= right && top <= py && py <= bottom)
+            Marker(s, ss.MarkerKind, ss.MarkerSize, px, py);
+    }
+    s.SetSeriesMirror(false);
+
+    if (fd.LegendTextSize > 0 && (ss.RPS == 1 || ss.RPS == 2)) {
+        const float lx = fd.OriginX + ss.LegendOffsetX + 10;
+        const float ly = ss.RPS == 1
+                             ? fd.OriginY - st.LegendPitch * float(st.lc[1])
+                             : fd.OriginY - fd.YAxisLength + st.LegendPitch * float(st.lc[2]);
+        Marker(s, ss.MarkerKind, ss.MarkerSize, lx, ly);
+
+        TextFont font;
+        font.face = s.traits().legendLabelInNumberFace ? fd.NumberFace : fd.FixedFace;
+        font.w = 1.5 * double(fd.LegendTextSize) * double(s.FontScale());
+        font.screenW = 1.5 * double(fd.LegendTextSize);
+        font.escapement = 0;
+        font.fitSample = ss.SeriesLabel;
+        const float th = static_cast<float>(1.5 * font.w / double(s.DotsPerMmY()));
+        s.SelectTextFont(font);
+        s.DrawText(lx + ss.MarkerSize + 1, ly - th / 2, ss.SeriesLabel);
+        s.ReleaseTextFont();
+    }
+
+    s.SetSeriesMirror(true);
+    s.ReleaseFill();
+    s.ReleasePen();
+    s.SetSeriesMirror(false);
+}
+
 } // namespace plova

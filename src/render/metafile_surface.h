@@ -21,11 +21,13 @@ public:
                     TextMeasurer& screenMeasurer);
     ~MetafileSurface() override;
 
-    // Closes the recording: the metafile's bytes (header, records, EOF record).
+    // Closes the recording: the metafile's bytes (header, records, EOF record). The stand-in
+    // pen, brush and font made at the start stay selected to the end, as a metafile cannot select
+    // its reader's defaults again. Calling it again gives the records so far.
     std::vector<std::uint8_t> Finish();
     const MetaWindow& window() const;
 
-    // Polygon of 36 vertices standing for a circle (device units).
+    // Polygon of 36 vertices standing for a circle (device units), vertex k at k x 10 degrees.
     void MetaCircle(double cx, double cy, double r);
 
 protected:

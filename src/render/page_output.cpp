@@ -41,7 +41,7 @@ std::unique_ptr<QPdfWriter> MakePdfWriter(QIODevice* device, int dpi) {
     auto pdf = std::make_unique<QPdfWriter>(device);
     pdf->setResolution(dpi);
     pdf->setCreator("PLOVA");
-    const QPageSize size(PageSizeMm(), QPageSize::Millimeter, "A4", QPageSize::FuzzyMatch);
+    const QPageSize size(PageSizeMm(), QPageSize::Millimeter, "A4", QPageSize::ExactMatch);
     pdf->setPageLayout(
         QPageLayout(size, QPageLayout::Portrait, QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter));
     return pdf;

@@ -1,5 +1,7 @@
 #include "render/printer_surface.h"
 
+#include <QPainterPath>
+#include <cmath>
 #include <string>
 #include <unordered_set>
 #include <vector>
@@ -65,6 +67,26 @@ struct PrinterSurface::Impl {
     float printerFontSize = 0;
     std::vector<PendingShape> pending;
     std::size_t painted = 0;
+    QSize ellipseSize{-1, -1};
+    QPainterPath ellipse;
+
+    // The ellipse of a bounding box as four curves whose points lie on whole dots: short numbers
+    // for the page, and far finer than ink.
+    QPainterPath EllipseAt(const QRect& r) {
+        if (r.size() != ellipseSize) {
+            ellipseSize = r.size();
+            const double rx = r.width() / 2.0, ry = r.height() / 2.0, k = 0.5522847498;
+            auto g = [](double v) { return std::round(v); };
+            auto pt = [&](double x, double y) { return QPointF(g(rx + x), g(ry + y)); };
+            ellipse = QPainterPath(pt(rx, 0));
+            ellipse.cubicTo(pt(rx, -k * ry), pt(k * rx, -ry), pt(0, -ry));
+            ellipse.cubicTo(pt(-k * rx, -ry), pt(-rx, -k * ry), pt(-rx, 0));
+            ellipse.cubicTo(pt(-rx, k * ry), pt(-k * rx, ry), pt(0, ry));
+            ellipse.cubicTo(pt(k * rx, ry), pt(rx, k * ry), pt(rx, 0));
+            ellipse.closeSubpath();
+        }
+        return ellipse.translated(r.topLeft());
+    }
 
     const CellFont& Font(double fontScale) {
         if (!fonts.empty()) return fonts.back();
@@ -97,7 +119,7 @@ struct PrinterSurface::Impl {
                 painter.drawPolygon(s.pts.data(), static_cast<int>(s.pts.size()), Qt::OddEvenFill);
                 break;
             case PendingShape::kEllipse:
-                painter.drawEllipse(s.rect);
+                painter.drawPath(EllipseAt(s.rect));
                 break;
             case PendingShape::kRect:
                 painter.drawRect(s.rect);

@@ -7,9 +7,15 @@ namespace plova {
 void RecordingSurface::DoSetPen(std::int16_t style, std::int32_t width, Rgb colour) {
     ops.emplace_back(RecPen{style, width, colour});
 }
-void RecordingSurface::DoReleasePen() { ops.emplace_back(RecReleasePen{}); }
-void RecordingSurface::DoSetFill(std::optional<Rgb> colour) { ops.emplace_back(RecFill{colour}); }
-void RecordingSurface::DoReleaseFill() { ops.emplace_back(RecReleaseFill{}); }
+void RecordingSurface::DoReleasePen() {
+    ops.emplace_back(RecReleasePen{});
+}
+void RecordingSurface::DoSetFill(std::optional<Rgb> colour) {
+    ops.emplace_back(RecFill{colour});
+}
+void RecordingSurface::DoReleaseFill() {
+    ops.emplace_back(RecReleaseFill{});
+}
 void RecordingSurface::DoDrawLine(float x1, float y1, float x2, float y2) {
     ops.emplace_back(RecLine{x1, y1, x2, y2});
 }

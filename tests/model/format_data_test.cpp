@@ -59,7 +59,7 @@ struct FixedRun {
 };
 
 FixedRun ReadFixed(const FormatFile& f, FormatData& fd, Mode mode = Mode::Reporting, int slotNo = 1,
-              float slotLeft = 25, float rowTop = 10) {
+                   float slotLeft = 25, float rowTop = 10) {
     RecordingReporter rep;
     auto in = ItemReader::FromBytes(f.Bytes());
     const ReadOutcome out = ReadFixedPart(*in, {mode, &rep, slotNo}, slotLeft, rowTop, fd);

@@ -1,0 +1,213 @@
+#include "render/metafile_surface.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+
+#include "model/text_codec.h"
+#include "render/wmf_records.h"
+#include "render/wmf_writer.h"
+
+namespace plova {
+
+namespace {
+
+constexpr Rgb kBlack{0, 0, 0};
+constexpr Rgb kWhite{255, 255, 255};
+// The circle's vertices use this rounded pi, so its last vertex falls just short of the first.
+constexpr double kCirclePi = 3.1415;
+
+std::int16_t Clamp16(std::int32_t v) {
+    return static_cast<std::int16_t>(std::clamp<std::int32_t>(v, -32768, 32767));
+}
+
+// One selected object of a kind. `owned` is false when the table was full and nothing was
+// created: the entry then only keeps the set/release pairs in step.
+struct Selected {
+    std::uint16_t slot;
+    bool owned;
+};
+
+// A page may hold hundreds of thousands of circle markers, all at these same 36 angles.
+struct CircleAngles {
+    std::array<double, 36> cos, sin;
+    CircleAngles() {
+        for (int k = 1; k <= 36; ++k) {
+            const double a = k * kCirclePi / 18;
+            cos[k - 1] = std::cos(a);
+            sin[k - 1] = std::sin(a);
+        }
+    }
+};
+
+} // namespace
+
+struct MetafileSurface::Impl {
+    Impl(const MetaWindow& w, TextMeasurer& m) : window(w), measurer(m) {}
+
+    MetaWindow window;
+    TextMeasurer& measurer;
+    wmf::WmfWriter wmf;
+    // Bottom of each stack: the stand-in made at the start, never released. A metafile cannot
+    // select its reader's default objects again, so "the previous pen" must be an object of ours.
+    std::vector<Selected> pens, brushes, fonts;
+    std::vector<TextFont> fontRequests; // one per font above the stand-in
+
+    void Push(std::vector<Selected>& stack, std::optional<std::uint16_t> created) {
+        if (created) {
+            wmf.SelectObject(*created);
+            stack.push_back({*created, true});
+        } else {
+            stack.push_back({stack.back().slot, false});
+        }
+    }
+
+    // Selects the previous object again, then deletes ours (never what is still selected).
+    void Pop(std::vector<Selected>& stack) {
+        if (stack.size() < 2) return; // a release without a set: the stand-in stays
+        const Selected top = stack.back();
+        stack.pop_back();
+        if (!top.owned) return;
+        wmf.SelectObject(stack.back().slot);
+        wmf.DeleteObject(top.slot);
+    }
+};
+
+MetafileSurface::MetafileSurface(const MetaWindow& window, float screenTwipsPerPixelX,
+                                 float screenTwipsPerPixelY, TextMeasurer& screenMeasurer)
+    : DrawSurface(kTwipsPerMm, kTwipsPerMm, screenTwipsPerPixelX, screenTwipsPerPixelY,
+                  SurfaceTraits{.framePenWidth = 9,
+                                .circlePi = 3.1415927,
+                                .negativeLtpWidthFactor = 5,
+                                .legendLabelInNumberFace = true,
+                                .fontPerText = false}),
+      impl_(std::make_unique<Impl>(window, screenMeasurer)) {
+    auto& w = impl_->wmf;
+    w.SetWindowOrg(window.orgX, window.orgY);
+    w.SetWindowExt(window.extX, window.extY);
+    // Readers put an opaque white box behind every text unless told otherwise.
+    w.SetBkMode(wmf::kTransparent);
+    w.SetTextColor(kBlack);
+    // The stand-ins: what a fresh drawing context has (black 1-unit solid pen, white brush).
+    impl_->Push(impl_->pens, w.CreatePenIndirect(kSolid, 1, kBlack));
+    impl_->Push(impl_->brushes, w.CreateBrushIndirect(wmf::kBrushSolid, kWhite));
+    wmf::FontRecord system;
+    system.weight = 400;
+    system.charset = wmf::kShiftJisCharset;
+    system.face = "System";
+    impl_->Push(impl_->fonts, w.CreateFontIndirect(system));
+}
+
+MetafileSurface::~MetafileSurface() = default;
+
+std::vector<std::uint8_t> MetafileSurface::Finish() {
+    return impl_->wmf.Bytes();
+}
+
+const MetaWindow& MetafileSurface::window() const {
+    return impl_->window;
+}
+
+void MetafileSurface::MetaCircle(double cx, double cy, double r) {
+    static const CircleAngles angles;
+    std::array<DevicePoint, 36> pts;
+    for (std::size_t k = 0; k < pts.size(); ++k)
+        pts[k] = {RoundHalfEven(cx + r * angles.cos[k]), RoundHalfEven(cy + r * angles.sin[k])};
+    impl_->wmf.Polygon(pts.data(), static_cast<std::int32_t>(pts.size()));
+}
+
+void MetafileSurface::DoSetPen(std::int16_t style, std::int32_t width, Rgb colour) {
+    impl_->Push(impl_->pens,
+                impl_->wmf.CreatePenIndirect(static_cast<std::uint16_t>(style), width, colour));
+}
+
+void MetafileSurface::DoReleasePen() {
+    impl_->Pop(impl_->pens);
+}
+
+void MetafileSurface::DoSetFill(std::optional<Rgb> colour) {
+    impl_->Push(impl_->brushes, colour ? impl_->wmf.CreateBrushIndirect(wmf::kBrushSolid, *colour)
+                                       : impl_->wmf.CreateBrushIndirect(wmf::kBrushNull, kBlack));
+}
+
+void MetafileSurface::DoReleaseFill() {
+    impl_->Pop(impl_->brushes);
+}
+
+void MetafileSurface::DoDrawLine(float x1, float y1, float x2, float y2) {
+    impl_->wmf.MoveTo(ToDeviceX(x1), ToDeviceY(y1));
+    impl_->wmf.LineTo(ToDeviceX(x2), ToDeviceY(y2));
+}
+
+void MetafileSurface::DoDrawPolyline(const DevicePoint* pts, std::int32_t count) {
+    impl_->wmf.Polyline(pts, count);
+}
+
+void MetafileSurface::DoDrawPolygon(const DevicePoint* pts, std::int32_t count) {
+    impl_->wmf.Polygon(pts, count);
+}
+
+void MetafileSurface::DoDrawCircle(float cx, float cy, float r) {
+    MetaCircle(double(cx) * DotsPerMmX(), double(cy) * DotsPerMmY(), double(r) * DotsPerMmX());
+}
+
+// The outline is the current pen: the caller has set it to the outline colour.
+void MetafileSurface::DoDrawBox(float x1, float y1, float x2, float y2, Rgb) {
+    const std::int32_t l = ToDeviceX(std::min(x1, x2)), r = ToDeviceX(std::max(x1, x2));
+    const std::int32_t t = ToDeviceY(std::min(y1, y2)), b = ToDeviceY(std::max(y1, y2));
+    const DevicePoint pts[] = {{l, t}, {r, t}, {r, b}, {l, b}};
+    impl_->wmf.Polygon(pts, 4);
+}
+
+// One path from the top-left corner, down first.
+void MetafileSurface::DoDrawFrame(float left, float top, float width, float height) {
+    auto& w = impl_->wmf;
+    w.MoveTo(ToDeviceX(left), ToDeviceY(top));
+    w.LineTo(ToDeviceX(left), ToDeviceY(top + height));
+    w.LineTo(ToDeviceX(left + width), ToDeviceY(top + height));
+    w.LineTo(ToDeviceX(left + width), ToDeviceY(top));
+    w.LineTo(ToDeviceX(left), ToDeviceY(top));
+}
+
+// A positive height asks for the cell height: every text has a cell 1.5 times as high as its
+// average character width. The character set is Shift-JIS because the text bytes are CP932;
+// readers decode the "default" set in their own locale's code page and garble Japanese.
+void MetafileSurface::DoSelectTextFont(const TextFont& font) {
+    wmf::FontRecord f;
+    f.height = Clamp16(RoundHalfEven(1.5 * font.w));
+    f.width = Clamp16(RoundHalfEven(font.w));
+    f.escapement = Clamp16(font.escapement);
+    f.weight = 500;
+    f.charset = wmf::kShiftJisCharset;
+    f.face = Utf8ToCp932(font.face);
+    impl_->Push(impl_->fonts, impl_->wmf.CreateFontIndirect(f));
+    impl_->fontRequests.push_back(font);
+}
+
+void MetafileSurface::DoReleaseTextFont() {
+    if (impl_->fontRequests.empty()) return;
+    impl_->fontRequests.pop_back();
+    impl_->Pop(impl_->fonts);
+}
+
+// Placed by the screen's widths, so the metafile lays its texts out exactly as the screen did.
+// Without a font of ours selected there is nothing to measure with.
+float MetafileSurface::DoTextWidth(std::string_view text) {
+    if (impl_->fontRequests.empty()) return 0.0f;
+    const TextFont& f = impl_->fontRequests.back();
+    return impl_->measurer.WidthMm(f.face, f.screenW, f.escapement, text);
+}
+
+void MetafileSurface::DoDrawText(float x, float y, std::string_view text) {
+    impl_->wmf.TextOut(ToDeviceX(x), ToDeviceY(y), Utf8ToCp932(text));
+}
+
+std::vector<std::uint8_t> PlaceableMetafile(const std::vector<std::uint8_t>& wmf,
+                                            const MetaWindow& w) {
+    std::vector<std::uint8_t> out =
+        wmf::PlaceableHeader(w.orgX, w.orgY, w.orgX + w.extX, w.orgY + w.extY);
+    out.insert(out.end(), wmf.begin(), wmf.end());
+    return out;
+}
+
+} // namespace plova

@@ -1,0 +1,240 @@
+#include "render/printer_surface.h"
+
+#include <QBuffer>
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include "render/fonts.h"
+#include "render/page_output.h"
+#include "render/screen_surface.h"
+
+namespace plova {
+namespace {
+
+constexpr Rgb kRed{255, 0, 0};
+
+TEST(FitFontSize, InterpolatesBetweenTheLastTwoCandidates) {
+    // Printed width 0.1 mm per dot of cell width; the screen width lies between k = 24 and 25.
+    const double size = 100;
+    const double r = FitFontSize(size, 9.95f, [](double c) { return float(0.1 * c); });
+    EXPECT_NEAR(r, 99.5, 1e-3);
+}
+
+TEST(FitFontSize, FirstCandidateAlreadyWiderScalesDownFromIt) {
+    const double size = 100;
+    const double r = FitFontSize(size, 5.0f, [](double c) { return float(0.1 * c); });
+    // 0.76 x size x screenWidth / printerWidth, below the first candidate.
+    EXPECT_NEAR(r, 76 * 5.0 / 7.6, 1e-3);
+    EXPECT_LT(r, 76);
+}
+
+TEST(FitFontSize, NeverWideEnoughGivesTheLastCandidate) {
+    EXPECT_DOUBLE_EQ(FitFontSize(100, 50.0f, [](double c) { return float(0.1 * c); }), 175.0);
+}
+
+TEST(FitFontSize, EqualWidthsTakeTheCandidateItself) {
+    // Widths move in steps: the candidate that reaches the screen width without changing it.
+    const double r = FitFontSize(100, 8.0f, [](double c) { return c < 80 ? 7.0f : 8.0f; });
+    EXPECT_NEAR(r, 79 + (80 - 79) * (8.0 - 7.0) / (8.0 - 7.0), 1e-9);
+    const double flat = FitFontSize(100, 0.0f, [](double) { return 0.0f; });
+    EXPECT_DOUBLE_EQ(flat, 76.0);
+}
+
+// A 600-dpi printer drawing into a picture, to look at what it prints.
+class Printer600 : public ::testing::Test {
+protected:
+    Printer600() : img(4961, 7016, QImage::Format_RGB32) {
+        img.fill(Qt::white);
+        painter.begin(&img);
+        ps = std::make_unique<PrinterSurface>(painter, 600, 600, 15.0f, 15.0f);
+    }
+    ~Printer600() override {
+        ps.reset();
+        painter.end();
+    }
+    const QImage& Done() {
+        ps->Flush();
+        painter.end();
+        return img;
+    }
+    QImage img;
+    QPainter painter;
+    std::unique_ptr<PrinterSurface> ps;
+};
+
+TEST_F(Printer600, UnitsAndTraits) {
+    EXPECT_FLOAT_EQ(ps->DotsPerMmX(), 56.69291f / 2.4f);
+    EXPECT_FLOAT_EQ(ps->FontScale(), 6.25f);
+    EXPECT_TRUE(ps->traits().fontPerText);
+    EXPECT_EQ(ps->traits().framePenWidth, 2);
+    EXPECT_EQ(ps->ToDeviceX(10), 236);
+}
+
+TEST_F(Printer600, EmptyTextFitsTheFirstCandidate) {
+    EXPECT_FLOAT_EQ(ps->FSize(150, 0, "ＭＳ Ｐ明朝", ""), 0.76f * 150);
+    EXPECT_FLOAT_EQ(ps->PrinterFontSize(), 0.76f * 150);
+}
+
+TEST_F(Printer600, FittedTextIsAsWideAsOnTheScreen) {
+    QtTextMeasurer screen(15);
+    for (const char* text :
+         {"10", "周波数 f [Hz]", "コメント A: 減衰正弦波 (τ = 2, 3, 4.5, 7 s)"}) {
+        const double s = 2 * 4; // a title of size 4 screen pixels
+        ps->SelectTextFont({"ＭＳ Ｐ明朝", s * ps->FontScale(), s, 0, text});
+        const float printed = ps->TextWidth(text);
+        const float onScreen = screen.WidthMm("ＭＳ Ｐ明朝", s, 0, text);
+        // The fitted cell width is rounded to whole dots, as every cell width is: the widths
+        // agree to one dot per cell width.
+        EXPECT_NEAR(printed, onScreen, onScreen / std::round(ps->PrinterFontSize()) + 1e-4) << text;
+        ps->ReleaseTextFont();
+    }
+}
+
+// The horizontal extent of non-white pixels, in mm.
+std::pair<double, double> InkMm(const QImage& img, double dotsPerMm) {
+    int first = -1, last = -1;
+    for (int x = 0; x < img.width(); ++x)
+        for (int y = 0; y < img.height(); ++y)
+            if ((img.pixel(x, y) & 0xffffff) != 0xffffff) {
+                if (first < 0) first = x;
+                last = x;
+                break;
+            }
+    return {first / dotsPerMm, (last + 1) / dotsPerMm};
+}
+
+TEST_F(Printer600, PrintedInkSpansTheScreensInk) {
+    const char* text = "濃度 c [mg/L] 0.125";
+    ScreenSurface screen(15, 15);
+    screen.SelectTextFont({"ＭＳ Ｐゴシック", 8, 8, 0, ""});
+    screen.DrawText(20, 20, text);
+    ps->SelectTextFont({"ＭＳ Ｐゴシック", 8 * ps->FontScale(), 8, 0, text});
+    ps->DrawText(20, 20, text);
+    const auto s = InkMm(screen.Page(), screen.DotsPerMmX());
+    const auto p = InkMm(Done(), ps->DotsPerMmX());
+    const double pixel = 1 / screen.DotsPerMmX();
+    EXPECT_NEAR(p.first, s.first, pixel);
+    EXPECT_NEAR(p.second, s.second, pixel);
+}
+
+TEST_F(Printer600, StateRules) {
+    ps->SetPen(kDot, 1, kRed);
+    ps->ReleasePen();
+    ps->SetFill(kRed);
+    ps->ReleaseFill();
+    const DevicePoint sq[4] = {{100, 100}, {300, 100}, {300, 300}, {100, 300}};
+    ps->DrawPolygon(sq, 4);
+    ps->SetPen(kSolid, 3, kRed);
+    ps->ReleasePen();
+    ps->DrawLine(10, 50, 30, 50);
+    const QImage& out = Done();
+    EXPECT_EQ(out.pixel(200, 200), qRgb(255, 255, 255)); // hollow
+    EXPECT_EQ(out.pixel(100, 100), qRgb(0, 0, 0));       // black outline
+    const int y = ps->ToDeviceY(50);
+    EXPECT_EQ(out.pixel(ps->ToDeviceX(20), y + 1), qRgb(0, 0, 0)); // still three dots wide
+}
+
+TEST_F(Printer600, ShapesHiddenByAnIdenticalLaterOneAreLeftOut) {
+    ps->SetPen(kSolid, 1, {0, 0, 0});
+    ps->SetFill(kRed);
+    ps->DrawCircle(50, 50, 1);
+    ps->DrawCircle(60, 50, 1);
+    ps->DrawCircle(50, 50, 1); // covers the first completely
+    ps->Flush();
+    EXPECT_EQ(ps->ShapesPainted(), 2u);
+    ps->DrawCircle(60, 50, 1);
+    ps->SetFill(Rgb{0, 0, 255}); // a new fill: the earlier circle stays
+    ps->DrawCircle(60, 50, 1);
+    ps->Flush();
+    EXPECT_EQ(ps->ShapesPainted(), 4u);
+    const QImage& out = Done();
+    EXPECT_EQ(out.pixel(ps->ToDeviceX(60), ps->ToDeviceY(50)), qRgb(0, 0, 255));
+    EXPECT_EQ(out.pixel(ps->ToDeviceX(50), ps->ToDeviceY(50)), qRgb(255, 0, 0));
+}
+
+TEST(PageOutput, PdfHasOneA4PageOfThePageSize) {
+    QTemporaryDir dir;
+    const std::string path = dir.filePath("page.pdf").toStdString();
+    std::string error;
+    auto out = PageOutput::Begin(PageOutput::Kind::Pdf, path, 600, error);
+    ASSERT_TRUE(out) << error;
+    {
+        PrinterSurface ps(out->painter(), 600, 600, 15, 15);
+        ps.SelectTextFont({"ＭＳ Ｐ明朝", 50, 8, 0, "日本語"});
+        ps.DrawText(20, 20, "日本語");
+        ps.DrawLine(10, 10, 200, 287);
+    }
+    // PDF pages are whole points: 595 x 842 pt, within a point of 210.03 x 297.04 mm.
+    const double pt = 600 / 72.0;
+    EXPECT_NEAR(out->painter().device()->width(), 210.03 / 25.4 * 600, pt);
+    EXPECT_NEAR(out->painter().device()->height(), 297.04 / 25.4 * 600, pt);
+    ASSERT_TRUE(out->Commit(error)) << error;
+    QFile f(QString::fromStdString(path));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray bytes = f.readAll();
+    EXPECT_TRUE(bytes.startsWith("%PDF-"));
+    EXPECT_EQ(bytes.count("/Type /Page\n"), 1);
+    const qsizetype box = bytes.indexOf("/MediaBox");
+    ASSERT_GE(box, 0);
+    EXPECT_TRUE(bytes.mid(box).startsWith("/MediaBox [0 0 595.000000 842.000000]"));
+}
+
+TEST(PageOutput, SvgIsThePageInPrinterDots) {
+    QTemporaryDir dir;
+    const std::string path = dir.filePath("page.svg").toStdString();
+    std::string error;
+    auto out = PageOutput::Begin(PageOutput::Kind::Svg, path, 300, error);
+    ASSERT_TRUE(out) << error;
+    {
+        PrinterSurface ps(out->painter(), 300, 300, 15, 15);
+        ps.DrawLine(10, 10, 100, 100);
+    }
+    ASSERT_TRUE(out->Commit(error)) << error;
+    QFile f(QString::fromStdString(path));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray bytes = f.readAll();
+    EXPECT_TRUE(bytes.contains("<svg"));
+    EXPECT_TRUE(bytes.contains("viewBox=\"0 0 2481 3508\"")) << bytes.left(600).toStdString();
+}
+
+TEST(PageOutput, WritingIsWholeOrNotAtAll) {
+    QTemporaryDir dir;
+    const QString target = dir.filePath("page.pdf");
+    {
+        QFile old(target);
+        ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+        old.write("old page");
+    }
+    std::string error;
+    {
+        auto out = PageOutput::Begin(PageOutput::Kind::Pdf, target.toStdString(), 600, error);
+        ASSERT_TRUE(out);
+        out->painter().drawLine(0, 0, 100, 100);
+        // Dropped without Commit: the drawing was not finished.
+    }
+    QFile f(target);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), QByteArray("old page"));
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files).size(), 1);
+
+    EXPECT_FALSE(PageOutput::Begin(PageOutput::Kind::Pdf,
+                                   dir.filePath("no/such/dir/p.pdf").toStdString(), 600, error));
+    EXPECT_NE(error.find("p.pdf"), std::string::npos);
+}
+
+TEST(PageOutput, PngIsWrittenWhole) {
+    QTemporaryDir dir;
+    QImage img(20, 10, QImage::Format_RGB32);
+    img.fill(Qt::white);
+    std::string error;
+    const std::string path = dir.filePath("page.png").toStdString();
+    ASSERT_TRUE(WritePng(img, path, error)) << error;
+    EXPECT_EQ(QImage(QString::fromStdString(path)).size(), QSize(20, 10));
+    EXPECT_FALSE(WritePng(img, dir.filePath("no/such/p.png").toStdString(), error));
+}
+
+} // namespace
+} // namespace plova
