@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QFont>
+#include <iostream>
 
 #include "app/app_state.h"
 #include "app/main_window.h"
@@ -18,6 +19,13 @@ void ApplyDesktopFont(QApplication& app) {
 }
 
 int RunDesktopApp(int argc, char** argv) {
+    // Without a display Qt would stop the program with a long complaint; say it in one line.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY") &&
+        qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY")) {
+        std::cerr << "plova: no display for the desktop program (DISPLAY is not set); "
+                     "plova check and plova render work without one\n";
+        return 1;
+    }
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("plova"));
     ApplyDesktopFont(app);

@@ -1,6 +1,5 @@
 #include "app/file_picker.h"
 
-#include <QApplication>
 #include <QComboBox>
 #include <QDir>
 #include <QFileInfo>

@@ -19,11 +19,12 @@ namespace plova {
 // Sizes and places the canvas window and the virtual canvas window for the size on the button;
 // shows neither.
 void MainWindow::ScreenScl() {
-    if (const CanvasSizeRow* row = CanvasSizeByCaption(size_->text().toStdString())) {
+    // A caption of no size keeps the last view (only our own captions ever stand there).
+    const CanvasSizeRow* row = CanvasSizeByCaption(size_->text().toStdString());
+    if (row) {
         state_.ViewWidth = row->viewWidth;
         state_.ViewHeight = row->viewHeight;
     }
-    const CanvasSizeRow* row = CanvasSizeByCaption(size_->text().toStdString());
     canvas_->SetView(state_.ViewWidth, state_.ViewHeight, !row || row->horizontalScrollBar);
     canvas_->move(twips_.Point(state_.CanvasLeft, state_.CanvasTop));
     virtual_->move(canvas_->pos());
