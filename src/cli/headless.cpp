@@ -10,6 +10,8 @@
 #include <iostream>
 #include <memory>
 
+#include "app/desktop.h"
+#include "app/saved_slot_set.h"
 #include "model/messages.h"
 #include "render/driver.h"
 #include "render/fonts.h"
@@ -156,15 +158,12 @@ int RunRender(const CommandLine& cl) {
     return status;
 }
 
-
-int RunDesktop(int, char**) {
-    std::cerr << "plova: the desktop program is not available yet\n" << UsageText();
-    return 2;
+int RunDesktop(int argc, char** argv) {
+    return RunDesktopApp(argc, argv);
 }
 
-bool LoadSavedSlots(const std::string&, SlotSet&, std::string& error) {
-    error = "--saved is not available yet";
-    return false;
+bool LoadSavedSlots(const std::string& dir, SlotSet& into, std::string& error) {
+    return ReadSavedSlotSet(dir, into, error);
 }
 
 } // namespace plova

@@ -1,0 +1,220 @@
+#include "app/canvas_window.h"
+
+#include <QCloseEvent>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QScrollBar>
+
+#include "app/canvas_geometry.h"
+#include "app/command_button.h"
+
+namespace plova {
+
+// The page picture: lies beneath the buttons and bars, moved by the scroll bars, and hands the
+// mouse to the window in page millimetres. While a button is held it keeps the mouse, also over
+// the scroll bars, which is what lets a drag scroll the page.
+class PagePicture : public QWidget {
+public:
+    PagePicture(CanvasWindow& window, ScreenTwips twips)
+        : QWidget(&window), window_(window), twips_(twips) {
+        setAttribute(Qt::WA_OpaquePaintEvent);
+        setFocusPolicy(Qt::NoFocus);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter p(this);
+        p.fillRect(rect(), Qt::white);
+        p.drawImage(0, 0, window_.PageImage());
+    }
+    void mousePressEvent(QMouseEvent* e) override { window_.PagePress(ToMm(e)); }
+    void mouseMoveEvent(QMouseEvent* e) override { window_.PageMove(e->buttons(), ToMm(e)); }
+    void mouseReleaseEvent(QMouseEvent* e) override { window_.PageRelease(ToMm(e)); }
+
+private:
+    PointMm ToMm(const QMouseEvent* e) const {
+        const QPoint px = e->position().toPoint();
+        return {static_cast<float>(px.x()) * twips_.perPixelX / kTwipsPerMm,
+                static_cast<float>(px.y()) * twips_.perPixelY / kTwipsPerMm};
+    }
+    CanvasWindow& window_;
+    ScreenTwips twips_;
+};
+
+namespace {
+QScrollBar* MakeBar(Qt::Orientation o, const BarSpec& spec, const ScreenTwips& t, QWidget* parent) {
+    auto* bar = new QScrollBar(o, parent);
+    bar->setRange(0, kScrollMaximum);
+    bar->setSingleStep(spec.small);
+    bar->setPageStep(spec.large);
+    bar->setGeometry(t.Rect(spec.left, spec.top, spec.width, spec.height));
+    return bar;
+}
+} // namespace
+
+CanvasWindow::CanvasWindow(DesktopState& state, ScreenTwips twips, QWidget* parent)
+    : QWidget(parent, Qt::Window), state_(state), twips_(twips),
+      picture_(new PagePicture(*this, twips)), print_(new CommandButton("印刷", this)),
+      metaFile_(new CommandButton("MetaFile", this)), bitMap_(new CommandButton("BitMap", this)),
+      back_(new CommandButton("戻る", this)), exit_(new CommandButton("終了", this)),
+      hBar_(MakeBar(Qt::Horizontal, kHorizontalBar, twips, this)),
+      vBar_(MakeBar(Qt::Vertical, kVerticalBar, twips, this)) {
+    setWindowTitle(QStringLiteral("PLV Canvas"));
+    print_->setGeometry(twips.Rect(240, 0, 975, 375));
+    metaFile_->setGeometry(twips.Rect(1320, 0, 975, 375));
+    bitMap_->setGeometry(twips.Rect(2400, 0, 975, 375));
+    back_->setGeometry(twips.Rect(3480, 0, 972, 372));
+    exit_->setGeometry(twips.Rect(4560, 0, 975, 375));
+    picture_->lower();
+
+    setTabOrder(print_, metaFile_);
+    setTabOrder(metaFile_, bitMap_);
+    setTabOrder(bitMap_, back_);
+    setTabOrder(back_, exit_);
+    setTabOrder(exit_, hBar_);
+    setTabOrder(hBar_, vBar_);
+
+    connect(print_, &QPushButton::clicked, this, [this] { OnPrint(); });
+    connect(metaFile_, &QPushButton::clicked, this, [this] { OnMetaFile(); });
+    connect(bitMap_, &QPushButton::clicked, this, [this] { OnBitMap(); });
+    connect(back_, &QPushButton::clicked, this, &CanvasWindow::Back);
+    connect(exit_, &QPushButton::clicked, this, &CanvasWindow::exitRequested);
+    connect(hBar_, &QScrollBar::valueChanged, this, &CanvasWindow::DoHScroll);
+    connect(vBar_, &QScrollBar::valueChanged, this, &CanvasWindow::DoVScroll);
+
+    SetPage(QImage(twips.Size(kPageWidthTwips, kPageHeightTwips), QImage::Format_RGB32));
+    page_.fill(Qt::white);
+}
+
+CanvasWindow::~CanvasWindow() = default;
+
+QWidget* CanvasWindow::pagePicture() const {
+    return picture_;
+}
+
+void CanvasWindow::SetView(std::int32_t viewWidth, std::int32_t viewHeight, bool horizontalBar) {
+    resize(twips_.Size(viewWidth, viewHeight));
+    hBar_->setVisible(horizontalBar);
+}
+
+void CanvasWindow::SetPage(const QImage& page) {
+    page_ = page.convertToFormat(QImage::Format_RGB32);
+    shown_.reset();
+    picture_->setGeometry(twips_.X(PageLeft()), twips_.Y(PageTop()), page_.width(), page_.height());
+    picture_->update();
+}
+
+float CanvasWindow::PageLeft() const {
+    return PageOffset(state_.PageWidth, state_.ViewWidth, hBar_->value(), hBar_->maximum());
+}
+
+float CanvasWindow::PageTop() const {
+    return PageOffset(state_.PageHeight, state_.ViewHeight, vBar_->value(), vBar_->maximum());
+}
+
+void CanvasWindow::DoHScroll() {
+    picture_->move(twips_.X(PageLeft()), picture_->y());
+}
+
+void CanvasWindow::DoVScroll() {
+    picture_->move(picture_->x(), twips_.Y(PageTop()));
+}
+
+QPoint CanvasWindow::ToPixels(PointMm p) const {
+    return QPoint(RoundHalfEven(double(p.x) * kTwipsPerMm / twips_.perPixelX),
+                  RoundHalfEven(double(p.y) * kTwipsPerMm / twips_.perPixelY));
+}
+
+// Inverting is its own undo, so the picture is always the page plus exactly the outline in
+// shown_: whatever the presses and releases did, erasing never leaves a stray outline behind.
+void CanvasWindow::DrawShown(std::optional<Outline> wanted) {
+    if (shown_ == wanted) return;
+    if (shown_) InvertOutline(page_, shown_->first, shown_->second);
+    if (wanted) InvertOutline(page_, wanted->first, wanted->second);
+    shown_ = wanted;
+    picture_->update();
+}
+
+void CanvasWindow::PointerTwips(PointMm at, double& xw, double& yw) const {
+    xw = double(at.x) * kTwipsPerMm + PageLeft();
+    yw = double(at.y) * kTwipsPerMm + PageTop();
+}
+
+void CanvasWindow::PagePress(PointMm at) {
+    SelectionBand& b = state_.band;
+    if (!IsZero(b.BandEnd)) {
+        b.BandEnd = {};
+        b.BandTrack = {};
+    }
+    DrawShown(std::nullopt);
+    b.BandAnchor = at;
+}
+
+void CanvasWindow::PageMove(Qt::MouseButtons buttons, PointMm at) {
+    if (buttons != Qt::LeftButton) return;
+    SelectionBand& b = state_.band;
+    DrawShown(Outline{ToPixels(b.BandAnchor), ToPixels(at)});
+    b.BandTrack = at;
+
+    double xw, yw;
+    PointerTwips(at, xw, yw);
+    if (InsideBar(kVerticalBar, xw, yw))
+        vBar_->setValue(AutoScrollValue(kVerticalBar, true, vBar_->value(), vBar_->maximum(), yw));
+    // A hidden bar (size A) takes no part: the page cannot move sideways there.
+    if (hBar_->isVisibleTo(this) && InsideBar(kHorizontalBar, xw, yw))
+        hBar_->setValue(
+            AutoScrollValue(kHorizontalBar, false, hBar_->value(), hBar_->maximum(), xw));
+    picture_->update();
+}
+
+void CanvasWindow::PageRelease(PointMm at) {
+    SelectionBand& b = state_.band;
+    b.BandEnd = at;
+    double xw, yw;
+    PointerTwips(at, xw, yw);
+    if (InsideBar(kVerticalBar, xw, yw)) b.BandEnd = b.BandTrack;
+    if (hBar_->isVisibleTo(this) && InsideBar(kHorizontalBar, xw, yw)) b.BandEnd = b.BandTrack;
+    // The page shows the rectangle the metafile copy will use.
+    const bool area =
+        !IsZero(b.BandEnd) && (b.BandEnd.x != b.BandAnchor.x || b.BandEnd.y != b.BandAnchor.y);
+    DrawShown(area ? std::optional<Outline>(Outline{ToPixels(b.BandAnchor), ToPixels(b.BandEnd)})
+                   : std::nullopt);
+}
+
+void CanvasWindow::EraseBand() {
+    SelectionBand& b = state_.band;
+    DrawShown(std::nullopt);
+    if (!IsZero(b.BandEnd)) {
+        b.BandEnd = {};
+        b.BandTrack = {};
+    }
+}
+
+void CanvasWindow::Back() {
+    if (leaving_) return;
+    leaving_ = true;
+    EraseBand();
+    state_.CanvasTop = twips_.ToTwipsY(y());
+    state_.CanvasLeft = twips_.ToTwipsX(x());
+    emit backRequested();
+}
+
+void CanvasWindow::closeEvent(QCloseEvent* e) {
+    if (leaving_) {
+        e->accept();
+        return;
+    }
+    e->ignore(); // the main window closes us once it is back
+    Back();
+}
+
+void CanvasWindow::keyPressEvent(QKeyEvent* e) {
+    if (e->key() == Qt::Key_Escape) {
+        Back();
+        return;
+    }
+    QWidget::keyPressEvent(e);
+}
+
+} // namespace plova

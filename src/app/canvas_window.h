@@ -1,0 +1,97 @@
+#pragma once
+// "PLV Canvas": a view onto the drawn page, moved by two scroll bars, with a selection rectangle
+// dragged by the left button and the output commands' buttons. Made anew for every drawing.
+
+#include <QImage>
+#include <QWidget>
+#include <optional>
+#include <utility>
+
+#include "app/app_state.h"
+#include "app/twips.h"
+
+class QScrollBar;
+
+namespace plova {
+
+class CommandButton;
+class PagePicture;
+
+class CanvasWindow : public QWidget {
+    Q_OBJECT
+public:
+    CanvasWindow(DesktopState& state, ScreenTwips twips, QWidget* parent = nullptr);
+    ~CanvasWindow() override;
+
+    // Set by the screen scale set-up: the inner area (twips) and whether the page can move
+    // sideways.
+    void SetView(std::int32_t viewWidth, std::int32_t viewHeight, bool horizontalBar);
+    void SetPage(const QImage& page);
+    // The page picture as it is shown, the selection outline included while one is drawn.
+    const QImage& PageImage() const { return page_; }
+    QWidget* pagePicture() const;
+
+    CommandButton* printButton() const { return print_; }
+    CommandButton* metaFileButton() const { return metaFile_; }
+    CommandButton* bitMapButton() const { return bitMap_; }
+    CommandButton* backButton() const { return back_; }
+    CommandButton* exitButton() const { return exit_; }
+    QScrollBar* horizontalBar() const { return hBar_; }
+    QScrollBar* verticalBar() const { return vBar_; }
+
+    void DoHScroll();
+    void DoVScroll();
+    // The page picture's offsets as the scroll bars give them (twips).
+    float PageLeft() const;
+    float PageTop() const;
+
+    // The mouse on the page picture, in page millimetres.
+    void PagePress(PointMm at);
+    void PageMove(Qt::MouseButtons buttons, PointMm at);
+    void PageRelease(PointMm at);
+    // Removes the rectangle left on the page (back, print, bitmap): BandEnd and BandTrack become
+    // (0, 0), BandAnchor stays.
+    void EraseBand();
+    const SelectionBand& band() const { return state_.band; }
+
+    // "戻る": erases the rectangle, remembers where the window stands, then backRequested().
+    void Back();
+
+signals:
+    void backRequested();
+    void exitRequested();
+    void printRequested();
+    void metaFileRequested();
+    void bitMapRequested();
+
+protected:
+    // The output commands plug in here; for now they only announce themselves.
+    virtual void OnPrint() { emit printRequested(); }
+    virtual void OnMetaFile() { emit metaFileRequested(); }
+    virtual void OnBitMap() { emit bitMapRequested(); }
+
+    void closeEvent(QCloseEvent* e) override;
+    void keyPressEvent(QKeyEvent* e) override;
+
+private:
+    using Outline = std::pair<QPoint, QPoint>;
+    QPoint ToPixels(PointMm p) const;
+    void DrawShown(std::optional<Outline> wanted);
+    void PointerTwips(PointMm at, double& xw, double& yw) const;
+
+    DesktopState& state_;
+    ScreenTwips twips_;
+    QImage page_;
+    std::optional<Outline> shown_; // the outline inverted on page_ right now
+    bool leaving_ = false;
+    PagePicture* picture_;
+    CommandButton* print_;
+    CommandButton* metaFile_;
+    CommandButton* bitMap_;
+    CommandButton* back_;
+    CommandButton* exit_;
+    QScrollBar* hBar_;
+    QScrollBar* vBar_;
+};
+
+} // namespace plova

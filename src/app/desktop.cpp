@@ -1,0 +1,45 @@
+#include "app/desktop.h"
+
+#include <QApplication>
+#include <QFont>
+#include <iostream>
+
+#include "app/app_state.h"
+#include "app/main_window.h"
+#include "render/fonts.h"
+
+namespace plova {
+
+void ApplyDesktopFont(QApplication& app) {
+    QFont f = app.font();
+    f.setFamilies({QStringLiteral("IPAPGothic"), QStringLiteral("IPAGothic"),
+                   QStringLiteral("Noto Sans CJK JP")});
+    f.setPointSize(9);
+    app.setFont(f);
+}
+
+int RunDesktopApp(int argc, char** argv) {
+    // Without a display Qt would stop the program with a long complaint; say it in one line.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY") &&
+        qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY")) {
+        std::cerr << "plova: no display for the desktop program (DISPLAY is not set); "
+                     "plova check and plova render work without one\n";
+        return 1;
+    }
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("plova"));
+    ApplyDesktopFont(app);
+    InstallFaceSubstitutions();
+    app.setQuitOnLastWindowClosed(false); // only "終了" ends the program
+    DesktopState state;
+    MainWindow main(state);
+    // exit, not quit: quit would first ask the windows to close, and ours take a close as
+    // "back" or "exit" themselves.
+    QObject::connect(
+        &main, &MainWindow::exitRequested, &app, [] { QCoreApplication::exit(0); },
+        Qt::QueuedConnection);
+    main.show();
+    return app.exec();
+}
+
+} // namespace plova

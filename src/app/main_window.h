@@ -1,0 +1,99 @@
+#pragma once
+// "ＰＬＯＶＡ １．０４": the six graph slots, the three file pickers, the canvas size and the
+// commands. The home window: hidden while the canvas or the help window is shown.
+
+#include <QWidget>
+#include <array>
+#include <memory>
+
+#include "app/app_state.h"
+#include "app/file_picker.h"
+#include "app/saved_lists.h"
+#include "app/twips.h"
+
+class QLabel;
+
+namespace plova {
+
+class CanvasWindow;
+class CommandButton;
+class HelpWindow;
+class Reporter;
+class ScreenDrawing;
+class SlotBox;
+class VirtualCanvasWindow;
+
+class MainWindow : public QWidget {
+    Q_OBJECT
+public:
+    // The reporter shows the drawing's messages (a message box unless tests give their own);
+    // drawing is the screen pass (the real one unless tests give their own). Both outlive us.
+    MainWindow(DesktopState& state, Reporter* reporter = nullptr, ScreenDrawing* drawing = nullptr,
+               QWidget* parent = nullptr);
+    ~MainWindow() override;
+
+    SlotBox* slotBox(int number) const; // 11..16, 21..26, 31..36
+    FilePicker* picker(int kind) const { return pickers_[kind - 1].get(); }
+    int TargetBox() const { return targetBox_; }
+    CommandButton* startButton() const { return start_; }
+    CommandButton* exitButton() const { return exit_; }
+    CommandButton* helpButton() const { return help_; }
+    CommandButton* sizeButton() const { return size_; }
+    CanvasWindow* canvasWindow() const { return canvas_.get(); }
+    VirtualCanvasWindow* virtualCanvasWindow() const { return virtual_.get(); }
+    HelpWindow* helpWindow() const { return helpWindow_.get(); }
+
+    // The commands, as their buttons run them.
+    void StartDrawing();
+    void CycleSize();
+    void OpenHelp();
+    // The slot boxes as the drawing passes read them.
+    SlotSet Slots() const;
+
+signals:
+    // "終了" in the main or canvas window: the program ends at once, storing nothing.
+    void exitRequested();
+    // A new canvas window exists (hidden yet): the output commands attach to its buttons here.
+    void canvasCreated(CanvasWindow* canvas);
+
+protected:
+    void closeEvent(QCloseEvent* e) override;
+
+private:
+    void BuildControls();
+    void Load();
+    void RestoreSize();
+    void RestorePickers();
+    void OnBoxClicked(int number);
+    void OnFileClicked(int kind, const QString& path);
+    void CopyPicker(int fromKind, int toKind);
+    void RereadAll();
+    void ScreenScl();
+    void WriteLists();
+    void BackFromCanvas();
+    void BackFromHelp();
+    void ReportFailure(const QString& text);
+    std::array<PickerLines, kFileKinds> PickerState() const;
+
+    DesktopState& state_;
+    ScreenTwips twips_;
+    std::unique_ptr<Reporter> ownReporter_;
+    std::unique_ptr<ScreenDrawing> ownDrawing_;
+    Reporter* reporter_;
+    ScreenDrawing* drawing_;
+    DriveFolders driveFolders_;
+    std::array<std::unique_ptr<FilePicker>, kFileKinds> pickers_;
+    std::array<std::array<SlotBox*, kSlotCount>, kFileKinds> boxes_{};
+    std::array<QLabel*, kFileKinds> labels_{};
+    int targetBox_ = 0;
+    bool drawingNow_ = false;
+    CommandButton* start_ = nullptr;
+    CommandButton* exit_ = nullptr;
+    CommandButton* help_ = nullptr;
+    CommandButton* size_ = nullptr;
+    std::unique_ptr<CanvasWindow> canvas_;
+    std::unique_ptr<VirtualCanvasWindow> virtual_;
+    std::unique_ptr<HelpWindow> helpWindow_;
+};
+
+} // namespace plova

@@ -1,0 +1,49 @@
+#pragma once
+// The saved slot lists "stock1.txt" .. "stock3.txt": one file per file kind, carrying that kind's
+// picker group (drive, folder, pattern) and its six slot boxes, nine lines in all. No widgets here,
+// so that the headless commands can read them too.
+
+#include <QString>
+#include <QStringList>
+#include <array>
+#include <optional>
+
+#include "render/driver.h"
+
+namespace plova {
+
+inline constexpr int kFileKinds = 3; // 1 format, 2 numeric, 3 comment
+inline constexpr int kSlotCount = 6; // A..F
+
+// kind 1..3
+QString SlotListFileName(int kind);
+QString DefaultPattern(int kind);
+
+struct PickerLines {
+    QString drive, folder, pattern;
+};
+
+// What one start of drawing stores: per kind, the picker lines and the six slot lines.
+struct SavedLists {
+    std::array<PickerLines, kFileKinds> pickers;
+    std::array<std::array<QString, kSlotCount>, kFileKinds> boxes; // [kind-1][slot-1]
+};
+
+// The slot lines as they are stored: a slot whose format box is empty is stored empty in all
+// three lists, whatever its other boxes hold.
+SavedLists ListsToSave(const std::array<PickerLines, kFileKinds>& pickers,
+                       const std::array<std::array<QString, kSlotCount>, kFileKinds>& boxes);
+
+// One file's bytes: nine lines, each ended by CR LF, UTF-8.
+QByteArray SlotListBytes(const PickerLines& picker, const std::array<QString, kSlotCount>& boxes);
+
+// The lines of a list file (CR LF, LF or CR end a line), decoded as UTF-8 when valid, else CP932.
+// nullopt when the file cannot be read.
+std::optional<QStringList> ReadSlotListFile(const QString& path);
+
+// Writes the three lists into folder, each replaced whole: all three are written to temporary
+// files first and only then renamed over the old ones, so a failure or a crash leaves the last
+// good lists. On failure error names the file and the reason.
+bool WriteSavedLists(const QString& folder, const SavedLists& lists, QString& error);
+
+} // namespace plova

@@ -1,0 +1,37 @@
+#include "app/screen_drawing.h"
+
+#include <QElapsedTimer>
+
+#include "render/screen_surface.h"
+
+namespace plova {
+
+namespace {
+
+class SurfaceScreenDrawing final : public ScreenDrawing {
+public:
+    QImage Draw(PlovaState& st, const SlotSet& slotFiles, Reporter& reporter,
+                const ScreenTwips& twips, const VirtualChanged& onVirtual) override {
+        ScreenSurface surface(twips.perPixelX, twips.perPixelY);
+        // A page may draw tens of thousands of markers: the virtual canvas is handed on a few
+        // times a second, not after every one (taking the picture ends its painter).
+        QElapsedTimer sinceShown;
+        if (onVirtual)
+            surface.SetVirtualCanvasChanged([&] {
+                if (sinceShown.isValid() && sinceShown.elapsed() < 40) return;
+                onVirtual(surface.VirtualPage());
+                sinceShown.start();
+            });
+        RunPass(st, surface, slotFiles, Mode::Reporting, reporter);
+        if (onVirtual) onVirtual(surface.VirtualPage());
+        return surface.Page();
+    }
+};
+
+} // namespace
+
+std::unique_ptr<ScreenDrawing> MakeScreenDrawing() {
+    return std::make_unique<SurfaceScreenDrawing>();
+}
+
+} // namespace plova
