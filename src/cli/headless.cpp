@@ -78,7 +78,7 @@ struct ScreenRun {
 ScreenRun RunScreen(const CommandLine& cl, PlovaState& st, std::ostream& out) {
     ScreenRun run;
     const float tpp = TwipsPerPixel(cl.screenDpi);
-    run.screen = std::make_unique<ScreenSurface>(tpp, tpp);
+    run.screen = std::make_unique<ScreenSurface>(tpp, tpp, /*withVirtualCanvas=*/false);
     LineReporter reporter(out);
     run.result = RunPass(st, *run.screen, cl.slotSet, Mode::Reporting, reporter);
     if (st.DrawnBottom > kPrintableBottomMm) {

@@ -186,6 +186,7 @@ struct ScreenSurface::Impl {
     explicit Impl(float twipsPerPixelX) : measurer(twipsPerPixelX) {}
     Picture page, virt;
     bool mirror = false;
+    bool hasVirtual = true;
     bool stamping = true;
     std::function<void()> onChange;
     QtTextMeasurer measurer;
@@ -196,7 +197,7 @@ struct ScreenSurface::Impl {
 
     template <class F> void Each(F&& f) {
         f(page);
-        if (mirror) {
+        if (mirror && hasVirtual) {
             f(virt);
             if (onChange) onChange();
         }
@@ -231,13 +232,15 @@ struct ScreenSurface::Impl {
     }
 };
 
-ScreenSurface::ScreenSurface(float twipsPerPixelX, float twipsPerPixelY)
+ScreenSurface::ScreenSurface(float twipsPerPixelX, float twipsPerPixelY, bool withVirtualCanvas)
     : DrawSurface(kTwipsPerMm / twipsPerPixelX, kTwipsPerMm / twipsPerPixelY, 1, 1,
                   SurfaceTraits{2, 3.1415, 1, false, false}),
       impl_(std::make_unique<Impl>(twipsPerPixelX)) {
     const int w = RoundHalfEven(kPageWidthTwips / double(twipsPerPixelX));
     const int h = RoundHalfEven(kPageHeightTwips / double(twipsPerPixelY));
+    impl_->hasVirtual = withVirtualCanvas;
     for (Picture* pic : {&impl_->page, &impl_->virt}) {
+        if (pic == &impl_->virt && !withVirtualCanvas) break;
         pic->img = QImage(std::max(1, w), std::max(1, h), QImage::Format_RGB32);
         pic->img.fill(Qt::white);
     }

@@ -37,7 +37,9 @@ class ScreenSurface : public DrawSurface {
 public:
     // The screen's twips per pixel (15 at 96 dpi). Both pictures are PageWidth x PageHeight twips
     // (794 x 1123 pixels at 15), white.
-    ScreenSurface(float twipsPerPixelX, float twipsPerPixelY);
+    // Without the virtual canvas (headless drawing, which shows nothing while it runs) series
+    // elements go to the page picture only; VirtualPage() is then an empty image.
+    ScreenSurface(float twipsPerPixelX, float twipsPerPixelY, bool withVirtualCanvas = true);
     ~ScreenSurface() override;
 
     const QImage& Page() const;        // the canvas picture
