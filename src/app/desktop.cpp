@@ -5,7 +5,11 @@
 #include <iostream>
 
 #include "app/app_state.h"
+#include "app/clipboard_export.h"
 #include "app/main_window.h"
+#include "app/output_commands.h"
+#include "app/output_prompts.h"
+#include "app/print_target.h"
 #include "render/fonts.h"
 
 namespace plova {
@@ -33,6 +37,10 @@ int RunDesktopApp(int argc, char** argv) {
     app.setQuitOnLastWindowClosed(false); // only "終了" ends the program
     DesktopState state;
     MainWindow main(state);
+    SystemPrintTarget printer;
+    DialogPrompts prompts;
+    SystemClipboard clipboard;
+    AttachOutputCommands(main, state, {&printer, &prompts, &clipboard});
     // exit, not quit: quit would first ask the windows to close, and ours take a close as
     // "back" or "exit" themselves.
     QObject::connect(
