@@ -24,8 +24,8 @@ MetaWindow CopyWindow(PointMm bandAnchor, PointMm bandEnd) {
     return ComputeMetaWindow(bandAnchor, bandEnd);
 }
 
-QRect AreaPixels(const MetaWindow& window, float screenTwipsPerPixelX,
-                 float screenTwipsPerPixelY, const QSize& picture) {
+QRect AreaPixels(const MetaWindow& window, float screenTwipsPerPixelX, float screenTwipsPerPixelY,
+                 const QSize& picture) {
     const int left = RoundHalfEven(window.orgX / double(screenTwipsPerPixelX));
     const int top = RoundHalfEven(window.orgY / double(screenTwipsPerPixelY));
     const int right = RoundHalfEven((window.orgX + window.extX) / double(screenTwipsPerPixelX));
@@ -45,7 +45,8 @@ QRect AreaDots(const MetaWindow& w) {
 }
 
 // The printer pass moved so that the window's corner is the device's origin, cut at its edges.
-void DrawArea(QPainter& painter, const SlotSet& slotFiles, const QRect& dots, float tppX, float tppY) {
+void DrawArea(QPainter& painter, const SlotSet& slotFiles, const QRect& dots, float tppX,
+              float tppY) {
     painter.translate(-dots.topLeft());
     painter.setClipRect(dots);
     RunPrinterPass(painter, kAreaDpi, kAreaDpi, tppX, tppY, slotFiles);
@@ -64,8 +65,8 @@ QByteArray AreaPdf(const SlotSet& slotFiles, const MetaWindow& window, float scr
         pdf.setResolution(kAreaDpi);
         pdf.setCreator(QStringLiteral("PLOVA"));
         const QSizeF mm(window.extX / double(kTwipsPerMm), window.extY / double(kTwipsPerMm));
-        pdf.setPageLayout(QPageLayout(QPageSize(mm, QPageSize::Millimeter),
-                                      QPageLayout::Portrait, QMarginsF(0, 0, 0, 0)));
+        pdf.setPageLayout(QPageLayout(QPageSize(mm, QPageSize::Millimeter), QPageLayout::Portrait,
+                                      QMarginsF(0, 0, 0, 0)));
         QPainter painter;
         if (!painter.begin(&pdf)) return {};
         DrawArea(painter, slotFiles, dots, screenTwipsPerPixelX, screenTwipsPerPixelY);
@@ -113,7 +114,8 @@ std::unique_ptr<QMimeData> MetafileMimeData(const QByteArray& wmf, const QByteAr
     QByteArray png;
     QBuffer buffer(&png);
     buffer.open(QIODevice::WriteOnly);
-    if (!area.isNull() && area.save(&buffer, "PNG")) data->setData(QString::fromLatin1(kMimePng), png);
+    if (!area.isNull() && area.save(&buffer, "PNG"))
+        data->setData(QString::fromLatin1(kMimePng), png);
     return data;
 }
 

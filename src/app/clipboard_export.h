@@ -36,8 +36,8 @@ MetaPictureSize MetaPictureExtent(const MetaWindow& window);
 MetaWindow CopyWindow(PointMm bandAnchor, PointMm bandEnd);
 
 // The page picture's pixels under the window (clipped to the picture).
-QRect AreaPixels(const MetaWindow& window, float screenTwipsPerPixelX,
-                 float screenTwipsPerPixelY, const QSize& picture);
+QRect AreaPixels(const MetaWindow& window, float screenTwipsPerPixelX, float screenTwipsPerPixelY,
+                 const QSize& picture);
 
 // The printer drawing of the slots for only the window's part of the page, as a one-page PDF or
 // an SVG picture of the window's size.

@@ -134,8 +134,8 @@ void OutputCommands::CopyMetafile() {
     SetBusy(button, kWorking);
 
     const SlotSet slotFiles = slotSource_();
-    const QByteArray wmf =
-        Bytes(PlaceableMetafile(RecordMetafile(slotFiles, window, t.perPixelX, t.perPixelY), window));
+    const QByteArray wmf = Bytes(
+        PlaceableMetafile(RecordMetafile(slotFiles, window, t.perPixelX, t.perPixelY), window));
     const QByteArray svg = AreaSvg(slotFiles, window, t.perPixelX, t.perPixelY);
     const QByteArray pdf = AreaPdf(slotFiles, window, t.perPixelX, t.perPixelY);
     const QImage page = canvas_.PageWithoutBand();
@@ -150,8 +150,8 @@ void OutputCommands::CopyMetafile() {
 void AttachOutputCommands(MainWindow& main, DesktopState& state, OutputServices services) {
     QObject::connect(&main, &MainWindow::canvasCreated, &main,
                      [&main, &state, services](CanvasWindow* canvas) {
-                         new OutputCommands(*canvas, state, [&main] { return main.Slots(); },
-                                            services);
+                         new OutputCommands(
+                             *canvas, state, [&main] { return main.Slots(); }, services);
                      });
 }
 

@@ -23,8 +23,8 @@ QPaintDevice* SystemPrintTarget::BeginJob(QString& why) {
     printer_ = std::make_unique<QPrinter>(info, QPrinter::HighResolution);
     printer_->setDocName(QStringLiteral("PLOVA"));
     printer_->setFullPage(true);
-    printer_->setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait,
-                                        QMarginsF(0, 0, 0, 0)));
+    printer_->setPageLayout(
+        QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(0, 0, 0, 0)));
     if (!printer_->isValid()) {
         why = QStringLiteral("プリンタ「%1」で印刷を始められません。").arg(info.printerName());
         printer_.reset();

@@ -42,7 +42,8 @@ std::unique_ptr<QGuiApplication> MakeGuiApp() {
     // Qt warns on every start without a runtime folder; make the one it would use, quietly.
     if (std::getenv("XDG_RUNTIME_DIR") == nullptr) {
         const std::string dir = "/tmp/runtime-" + std::to_string(getuid());
-        if (mkdir(dir.c_str(), 0700) == 0 || errno == EEXIST) setenv("XDG_RUNTIME_DIR", dir.c_str(), 1);
+        if (mkdir(dir.c_str(), 0700) == 0 || errno == EEXIST)
+            setenv("XDG_RUNTIME_DIR", dir.c_str(), 1);
     }
     static int argc = 1;
     static char name[] = "plova";
@@ -103,9 +104,8 @@ bool WriteWmf(const std::string& path, const CommandLine& cl, std::string& error
                                         : ComputeMetaWindow({0, 0}, {0, 0});
     const std::vector<std::uint8_t> wmf =
         PlaceableMetafile(RecordMetafile(cl.slotSet, window, tpp, tpp), window);
-    return SaveWhole(path,
-                     QByteArray(reinterpret_cast<const char*>(wmf.data()), qsizetype(wmf.size())),
-                     error);
+    return SaveWhole(
+        path, QByteArray(reinterpret_cast<const char*>(wmf.data()), qsizetype(wmf.size())), error);
 }
 
 } // namespace
