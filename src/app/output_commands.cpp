@@ -88,9 +88,10 @@ void OutputCommands::Print() {
 bool OutputCommands::SavePdfInstead(const QString& why, const SlotSet& slotFiles) {
     OutputPrompts& ask = *services_.prompts;
     if (!ask.OfferPdf(&canvas_, why)) return false;
-    const QString suggested =
-        QDir(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation))
-            .filePath(QStringLiteral("plova-page.pdf"));
+    // The documents folder where there is one, else home (the dialog would start anywhere).
+    QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    if (!QDir(folder).exists()) folder = QDir::homePath();
+    const QString suggested = QDir(folder).filePath(QStringLiteral("plova-page.pdf"));
     const QString path = ask.PdfPath(&canvas_, suggested);
     if (path.isEmpty()) return false;
 
