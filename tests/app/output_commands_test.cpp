@@ -7,8 +7,10 @@
 #include <QGuiApplication>
 #include <QMimeData>
 #include <QPlainTextEdit>
+#include <QPrinterInfo>
 #include <QTest>
 #include <memory>
+#include <utility>
 
 #include "app/canvas_window.h"
 #include "app/clipboard_export.h"
@@ -55,6 +57,7 @@ class AnsweringPrompts final : public OutputPrompts {
 public:
     bool OfferPdf(QWidget*, const QString& why) override {
         offers << why;
+        if (onOffer) std::exchange(onOffer, nullptr)(); // once: a nested question asks no more
         return savePdf;
     }
     QString PdfPath(QWidget*, const QString&) override { return path; }
@@ -62,6 +65,7 @@ public:
     bool savePdf = false;
     QString path;
     QStringList offers, told;
+    std::function<void()> onOffer; // what the user does while the question is up
 };
 
 class KeepingClipboard final : public ClipboardPort {
@@ -198,6 +202,28 @@ TEST_F(OutputCommandsTest, WithoutAPrinterThePageCanBeSavedAsPdf) {
         c->bitMapButton()->click();
         EXPECT_NE(clipboard_.held, nullptr);
     }
+}
+
+TEST_F(OutputCommandsTest, ClicksWhileAQuestionIsUpWaitForTheCommandToEnd) {
+    printer_.missing = true;
+    CanvasWindow* c = Draw();
+    prompts_.onOffer = [&] {
+        c->printButton()->click();
+        c->metaFileButton()->click();
+        c->bitMapButton()->click();
+    };
+    c->printButton()->click();
+    EXPECT_EQ(printer_.begun, 1);
+    EXPECT_EQ(prompts_.offers.size(), 1);
+    EXPECT_EQ(clipboard_.held, nullptr);
+}
+
+TEST(SystemPrinter, NoPrinterIsSaidInJapanese) {
+    if (!QPrinterInfo::availablePrinters().isEmpty()) GTEST_SKIP() << "a printer is installed";
+    SystemPrintTarget target;
+    QString why;
+    EXPECT_EQ(target.BeginJob(why), nullptr);
+    EXPECT_EQ(why, "プリンタが見つかりません。");
 }
 
 TEST_F(OutputCommandsTest, APdfThatCannotBeWrittenIsSaid) {
