@@ -2,6 +2,9 @@
 
 #include <QApplication>
 #include <QFont>
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QTranslator>
 #include <iostream>
 
 #include "app/app_state.h"
@@ -33,6 +36,11 @@ int RunDesktopApp(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("plova"));
     ApplyDesktopFont(app);
+    // Our windows speak Japanese; Qt's own dialogs (the file dialog of the PDF save) follow.
+    QTranslator qtTexts;
+    if (qtTexts.load(QLocale(QLocale::Japanese, QLocale::Japan), QStringLiteral("qtbase"),
+                     QStringLiteral("_"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QCoreApplication::installTranslator(&qtTexts);
     InstallFaceSubstitutions();
     app.setQuitOnLastWindowClosed(false); // only "終了" ends the program
     DesktopState state;

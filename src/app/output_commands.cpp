@@ -37,14 +37,14 @@ OutputCommands::OutputCommands(CanvasWindow& canvas, DesktopState& state, SlotsS
 }
 
 // The caption is painted at once: the command keeps the event loop until it ends.
-void OutputCommands::SetBusy(QWidget* button, const QString& caption) {
-    static_cast<QPushButton*>(button)->setText(caption);
+void OutputCommands::SetBusy(QPushButton* button, const QString& caption) {
+    button->setText(caption);
     canvas_.setCursor(Qt::BusyCursor);
     button->repaint();
 }
 
-void OutputCommands::SetAtRest(QWidget* button, const QString& caption) {
-    static_cast<QPushButton*>(button)->setText(caption);
+void OutputCommands::SetAtRest(QPushButton* button, const QString& caption) {
+    button->setText(caption);
     canvas_.unsetCursor();
 }
 
@@ -67,15 +67,15 @@ void OutputCommands::Print() {
     bool sent = false;
     if (device) {
         QPainter painter;
-        if (painter.begin(device)) {
+        const bool begun = painter.begin(device);
+        if (begun)
             RunPrinterPass(painter, device->logicalDpiX(), device->logicalDpiY(), t.perPixelX,
                            t.perPixelY, slotFiles);
-            const bool drawn = painter.end();
-            sent = services_.printer->EndJob(why) && drawn;
-        } else {
-            services_.printer->EndJob(why);
-        }
-        if (!sent && why.isEmpty()) why = QStringLiteral("印刷を始められません。");
+        const bool drawn = begun && painter.end();
+        sent = services_.printer->EndJob(why) && drawn;
+        if (!sent && why.isEmpty())
+            why = begun ? QStringLiteral("印刷できませんでした。")
+                        : QStringLiteral("印刷を始められません。");
     }
     if (!sent) {
         SetAtRest(button, atRest);

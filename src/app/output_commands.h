@@ -5,10 +5,13 @@
 // user come from outside, so that tests put their own in.
 
 #include <QObject>
+#include <QString>
 #include <functional>
 
 #include "app/app_state.h"
 #include "render/driver.h"
+
+class QPushButton;
 
 namespace plova {
 
@@ -42,8 +45,8 @@ public:
 
 private:
     bool SavePdfInstead(const QString& why, const SlotSet& slotFiles);
-    void SetBusy(QWidget* button, const QString& caption);
-    void SetAtRest(QWidget* button, const QString& caption);
+    void SetBusy(QPushButton* button, const QString& caption);
+    void SetAtRest(QPushButton* button, const QString& caption);
 
     CanvasWindow& canvas_;
     DesktopState& state_;
