@@ -21,6 +21,9 @@ inline constexpr char kMimeWmf[] = "image/x-wmf";
 inline constexpr char kMimeSvg[] = "image/svg+xml";
 inline constexpr char kMimePdf[] = "application/pdf";
 inline constexpr char kMimePng[] = "image/png";
+// Said when the clipboard cannot be had (another program keeps it).
+inline constexpr char kClipboardFailedText[] =
+    "クリップボードを使えません。図はコピーされませんでした。";
 // The resolution of the SVG and PDF drawings of the area.
 inline constexpr int kAreaDpi = 600;
 

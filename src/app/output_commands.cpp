@@ -19,8 +19,7 @@ namespace plova {
 
 namespace {
 const QString kWorking = QStringLiteral("計算中");
-const QString kClipboardFailed =
-    QStringLiteral("クリップボードを使えません。図はコピーされませんでした。");
+const QString kClipboardFailed = QString::fromUtf8(kClipboardFailedText);
 
 QByteArray Bytes(const std::vector<std::uint8_t>& v) {
     return QByteArray(reinterpret_cast<const char*>(v.data()), qsizetype(v.size()));

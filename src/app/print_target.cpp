@@ -16,7 +16,7 @@ QPaintDevice* SystemPrintTarget::BeginJob(QString& why) {
         if (!all.isEmpty()) info = all.first();
     }
     if (info.isNull()) {
-        why = QStringLiteral("プリンタが見つかりません。");
+        why = QString::fromUtf8(kNoPrinterText);
         return nullptr;
     }
     // HighResolution: the painter's units are the printer's own dots.

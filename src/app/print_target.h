@@ -10,6 +10,9 @@ class QPrinter;
 
 namespace plova {
 
+// Said when the system has no printer at all.
+inline constexpr char kNoPrinterText[] = "プリンタが見つかりません。";
+
 class PrintTarget {
 public:
     virtual ~PrintTarget() = default;

@@ -223,7 +223,7 @@ TEST(SystemPrinter, NoPrinterIsSaidInJapanese) {
     SystemPrintTarget target;
     QString why;
     EXPECT_EQ(target.BeginJob(why), nullptr);
-    EXPECT_EQ(why, "プリンタが見つかりません。");
+    EXPECT_EQ(why, QString::fromUtf8(kNoPrinterText));
 }
 
 TEST_F(OutputCommandsTest, APdfThatCannotBeWrittenIsSaid) {
@@ -364,7 +364,7 @@ TEST_F(OutputCommandsTest, AClipboardThatCannotBeHadIsSaidAndNothingOnThePageIsL
     clipboard_.refuse = true;
     c->metaFileButton()->click();
     ASSERT_EQ(prompts_.told.size(), 1);
-    EXPECT_EQ(prompts_.told[0], "クリップボードを使えません。図はコピーされませんでした。");
+    EXPECT_EQ(prompts_.told[0], QString::fromUtf8(kClipboardFailedText));
     EXPECT_EQ(c->PageImage(), marked);
     EXPECT_EQ(c->metaFileButton()->text(), "MetaFile");
     c->bitMapButton()->click();
@@ -380,6 +380,15 @@ TEST_F(OutputCommandsTest, TheSystemClipboardHoldsTheCopy) {
     EXPECT_EQ(now->data(kMimeOfficeWmf), "wmf");
     EXPECT_EQ(now->data(kMimeSvg), "<svg/>");
     EXPECT_FALSE(now->hasFormat(kMimePng)) << "no picture, no PNG";
+}
+
+TEST(OutputHelpText, QuotesTheOutputCommandsMessages) {
+    const help::HelpFile f =
+        help::ReadHelpFile({QDir::cleanPath(PLOVA_EXAMPLES "/../share/plova.txt")});
+    ASSERT_FALSE(f.error);
+    const QString text = f.lines.join('\n');
+    for (const char* m : {kNoPrinterText, kClipboardFailedText})
+        EXPECT_TRUE(text.contains(QString::fromUtf8(m))) << m;
 }
 
 TEST_F(OutputCommandsTest, HelpOpensTheUsageNotesAndBackComesHome) {
