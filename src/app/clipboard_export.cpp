@@ -119,6 +119,11 @@ std::unique_ptr<QMimeData> MetafileMimeData(const QByteArray& wmf, const QByteAr
     return data;
 }
 
+bool SetMetaFileData(ClipboardPort& clipboard, const QByteArray& wmf, const QByteArray& svg,
+                     const QByteArray& pdf, const QImage& area) {
+    return clipboard.Put(MetafileMimeData(wmf, svg, pdf, area));
+}
+
 bool SystemClipboard::Put(std::unique_ptr<QMimeData> data) {
     QClipboard* clipboard = QGuiApplication::clipboard();
     if (!clipboard) return false;

@@ -64,6 +64,11 @@ public:
     virtual bool Put(std::unique_ptr<QMimeData> data) = 0;
 };
 
+// The metafile copy's hand-over: the placeable metafile and the other forms of the same area
+// under every name (MetafileMimeData). False when the clipboard could not be had.
+bool SetMetaFileData(ClipboardPort& clipboard, const QByteArray& wmf, const QByteArray& svg,
+                     const QByteArray& pdf, const QImage& area);
+
 // The system clipboard. On X11 the data lasts while this program runs (or a clipboard manager
 // has taken a copy).
 class SystemClipboard final : public ClipboardPort {

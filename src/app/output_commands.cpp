@@ -122,15 +122,20 @@ void OutputCommands::CopyBitmap() {
     running_ = false;
 }
 
+// The metafile's scale set-up: the recorded window, from the rectangle on the page, which stays.
+MetaWindow OutputCommands::MetaScl() {
+    const ScreenTwips& t = canvas_.twips();
+    MetaScale(t.perPixelX, t.perPixelY, state_.scale);
+    const SelectionBand& band = canvas_.band();
+    return CopyWindow(band.BandAnchor, band.BandEnd);
+}
+
 void OutputCommands::CopyMetafile() {
     if (running_) return;
     running_ = true;
     QPushButton* button = canvas_.metaFileButton();
     const ScreenTwips& t = canvas_.twips();
-    // The metafile's scale set-up; the rectangle stays on the page.
-    const SelectionBand& band = canvas_.band();
-    const MetaWindow window = CopyWindow(band.BandAnchor, band.BandEnd);
-    MetaScale(t.perPixelX, t.perPixelY, state_.scale);
+    const MetaWindow window = MetaScl();
     SetBusy(button, kWorking);
 
     const SlotSet slotFiles = slotSource_();
@@ -140,7 +145,7 @@ void OutputCommands::CopyMetafile() {
     const QByteArray pdf = AreaPdf(slotFiles, window, t.perPixelX, t.perPixelY);
     const QImage page = canvas_.PageWithoutBand();
     const QImage area = page.copy(AreaPixels(window, t.perPixelX, t.perPixelY, page.size()));
-    const bool copied = services_.clipboard->Put(MetafileMimeData(wmf, svg, pdf, area));
+    const bool copied = SetMetaFileData(*services_.clipboard, wmf, svg, pdf, area);
 
     SetAtRest(button, QStringLiteral("MetaFile"));
     if (!copied) services_.prompts->Tell(&canvas_, kClipboardFailed);

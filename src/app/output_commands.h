@@ -9,6 +9,7 @@
 #include <functional>
 
 #include "app/app_state.h"
+#include "layout/page.h"
 #include "render/driver.h"
 
 class QPushButton;
@@ -44,6 +45,7 @@ public:
     void CopyMetafile();
 
 private:
+    MetaWindow MetaScl();
     bool SavePdfInstead(const QString& why, const SlotSet& slotFiles);
     void SetBusy(QPushButton* button, const QString& caption);
     void SetAtRest(QPushButton* button, const QString& caption);
