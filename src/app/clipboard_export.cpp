@@ -52,6 +52,24 @@ void DrawArea(QPainter& painter, const SlotSet& slotFiles, const QRect& dots, fl
     RunPrinterPass(painter, kAreaDpi, kAreaDpi, tppX, tppY, slotFiles);
 }
 
+// The SVG generator does not clip, so the whole page is in the file and only the view box shows
+// the window; a program that pastes the shapes and ignores the view box would get the whole
+// page. One clip path around everything keeps them to the window.
+void ClipToView(QByteArray& svg, const QSize& size) {
+    // Around the drawing, which starts with the first group (after the title and description).
+    const qsizetype open = svg.indexOf("<svg");
+    const qsizetype first = open < 0 ? -1 : svg.indexOf("<g", open);
+    const qsizetype close = svg.lastIndexOf("</svg>");
+    if (first < 0 || close < first) return;
+    svg.insert(close, "</g>\n");
+    svg.insert(first, QStringLiteral("<defs><clipPath id=\"plova-area\"><rect x=\"0\" y=\"0\" "
+                                     "width=\"%1\" height=\"%2\"/></clipPath></defs>\n"
+                                     "<g clip-path=\"url(#plova-area)\">\n")
+                          .arg(size.width())
+                          .arg(size.height())
+                          .toUtf8());
+}
+
 } // namespace
 
 QByteArray AreaPdf(const SlotSet& slotFiles, const MetaWindow& window, float screenTwipsPerPixelX,
@@ -94,6 +112,7 @@ QByteArray AreaSvg(const SlotSet& slotFiles, const MetaWindow& window, float scr
         DrawArea(painter, slotFiles, dots, screenTwipsPerPixelX, screenTwipsPerPixelY);
         if (!painter.end()) return {};
     }
+    ClipToView(bytes, dots.size());
     return bytes;
 }
 

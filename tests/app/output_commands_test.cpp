@@ -9,6 +9,7 @@
 #include <QPlainTextEdit>
 #include <QPrinterInfo>
 #include <QTest>
+#include <QXmlStreamReader>
 #include <memory>
 #include <utility>
 
@@ -305,7 +306,14 @@ TEST_F(OutputCommandsTest, MetafileOfARectangleHoldsOnlyThatPartUnderEveryName) 
     EXPECT_EQ(png.convertToFormat(QImage::Format_RGB32), screen.copy(area))
         << "the page picture's part, without the outline";
     EXPECT_TRUE(d.data(kMimePdf).startsWith("%PDF"));
-    EXPECT_TRUE(d.data(kMimeSvg).contains("<svg"));
+    const QByteArray svg = d.data(kMimeSvg);
+    EXPECT_TRUE(svg.contains("viewBox=\"0 0 2835 1418\"")) << "6803 x 3402 twips at 600 dpi";
+    EXPECT_TRUE(svg.contains("<clipPath id=\"plova-area\"><rect x=\"0\" y=\"0\" width=\"2835\" "
+                             "height=\"1418\"/>"))
+        << "shapes beyond the window cut off also where the view box is not honoured";
+    QXmlStreamReader xml(svg);
+    while (!xml.atEnd()) xml.readNext();
+    EXPECT_FALSE(xml.hasError()) << xml.errorString().toStdString();
     EXPECT_TRUE(prompts_.told.isEmpty());
     EXPECT_TRUE(reporter_.messages.empty()) << "the metafile pass is silent";
 }
