@@ -1,5 +1,9 @@
 #include "render/page_output.h"
 
+#include <png.h>
+
+#include <csetjmp>
+
 #include <QImageWriter>
 #include <QPageLayout>
 #include <QSvgGenerator>
@@ -13,6 +17,44 @@ QSizeF PageSizeMm() {
 }
 
 namespace {
+
+// libpng straight, not Qt's PNG writer: that one always runs libpng's adaptive row filters at its
+// default level and takes four times as long on a page. A page is mostly flat runs of white, which
+// unfiltered rows at a low level compress as well.
+void AppendPngBytes(png_structp png, png_bytep data, png_size_t size) {
+    auto* out = static_cast<QByteArray*>(png_get_io_ptr(png));
+    out->append(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
+}
+void FlushNothing(png_structp) {}
+
+bool EncodePng(const QImage& image, QByteArray& out) {
+    const QImage rgb = image.convertToFormat(QImage::Format_RGB32);
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    if (!png) return false;
+    png_infop info = png_create_info_struct(png);
+    if (!info || setjmp(png_jmpbuf(png))) {
+        png_destroy_write_struct(&png, info ? &info : nullptr);
+        return false;
+    }
+    png_set_write_fn(png, &out, AppendPngBytes, FlushNothing);
+    png_set_IHDR(png, info, png_uint_32(rgb.width()), png_uint_32(rgb.height()), 8,
+                 PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
+                 PNG_FILTER_TYPE_DEFAULT);
+    // The page's resolution, so viewers show it at its real size.
+    const auto dpm = png_uint_32(rgb.dotsPerMeterX() > 0 ? rgb.dotsPerMeterX() : 3780);
+    png_set_pHYs(png, info, dpm, dpm, PNG_RESOLUTION_METER);
+    png_set_filter(png, 0, PNG_FILTER_NONE);
+    png_set_compression_level(png, 3);
+    png_write_info(png, info);
+    png_set_filler(png, 0, PNG_FILLER_AFTER);  // RGB32 rows are B, G, R, unused on this machine
+    png_set_bgr(png);
+    for (int y = 0; y < rgb.height(); ++y)
+        png_write_row(png, const_cast<png_bytep>(rgb.constScanLine(y)));
+    png_write_end(png, info);
+    png_destroy_write_struct(&png, &info);
+    return true;
+}
+
 std::string Reason(const std::string& path, const QString& what) {
     return path + ": " + what.toStdString();
 }
@@ -24,9 +66,14 @@ bool WritePng(const QImage& image, const std::string& path, std::string& error) 
         error = Reason(path, file.errorString());
         return false;
     }
-    QImageWriter writer(&file, "png");
-    if (!writer.write(image)) {
-        error = Reason(path, writer.errorString());
+    QByteArray bytes;
+    if (!EncodePng(image, bytes)) {
+        error = Reason(path, QStringLiteral("the PNG encoder failed"));
+        file.cancelWriting();
+        return false;
+    }
+    if (file.write(bytes) != bytes.size()) {
+        error = Reason(path, file.errorString());
         file.cancelWriting();
         return false;
     }
