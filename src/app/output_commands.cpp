@@ -78,13 +78,14 @@ void OutputCommands::Print() {
     }
     if (!sent) {
         SetAtRest(button, atRest);
-        sent = SavePdfInstead(why, slotFiles);
+        sent = SavePdfInstead(why, slotFiles, atRest);
     }
     SetAtRest(button, sent ? QStringLiteral("再印刷") : atRest);
     running_ = false;
 }
 
-bool OutputCommands::SavePdfInstead(const QString& why, const SlotSet& slotFiles) {
+bool OutputCommands::SavePdfInstead(const QString& why, const SlotSet& slotFiles,
+                                    const QString& atRest) {
     OutputPrompts& ask = *services_.prompts;
     if (!ask.OfferPdf(&canvas_, why)) return false;
     // The documents folder where there is one, else home (the dialog would start anywhere).
@@ -104,7 +105,8 @@ bool OutputCommands::SavePdfInstead(const QString& why, const SlotSet& slotFiles
         RunPrinterPass(out->painter(), out->dpi(), out->dpi(), t.perPixelX, t.perPixelY, slotFiles);
         ok = out->Commit(error);
     }
-    canvas_.unsetCursor();
+    // A page saved counts as printed.
+    SetAtRest(canvas_.printButton(), ok ? QStringLiteral("再印刷") : atRest);
     if (!ok)
         ask.Tell(&canvas_, QStringLiteral("PDF ファイル「%1」を書けません。\n%2")
                                .arg(QDir::toNativeSeparators(path), QString::fromStdString(error)));

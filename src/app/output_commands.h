@@ -46,7 +46,7 @@ public:
 
 private:
     MetaWindow MetaScl();
-    bool SavePdfInstead(const QString& why, const SlotSet& slotFiles);
+    bool SavePdfInstead(const QString& why, const SlotSet& slotFiles, const QString& atRest);
     void SetBusy(QPushButton* button, const QString& caption);
     void SetAtRest(QPushButton* button, const QString& caption);
 

@@ -62,11 +62,15 @@ public:
         return savePdf;
     }
     QString PdfPath(QWidget*, const QString&) override { return path; }
-    void Tell(QWidget*, const QString& text) override { told << text; }
+    void Tell(QWidget*, const QString& text) override {
+        told << text;
+        if (onTell) onTell();
+    }
     bool savePdf = false;
     QString path;
     QStringList offers, told;
     std::function<void()> onOffer; // what the user does while the question is up
+    std::function<void()> onTell;  // ... or while a message is up
 };
 
 class KeepingClipboard final : public ClipboardPort {
@@ -232,9 +236,12 @@ TEST_F(OutputCommandsTest, APdfThatCannotBeWrittenIsSaid) {
     prompts_.savePdf = true;
     prompts_.path = DataFile("no-such-folder/page.pdf");
     CanvasWindow* c = Draw();
+    QString during;
+    prompts_.onTell = [&] { during = c->printButton()->text(); };
     c->printButton()->click();
     ASSERT_EQ(prompts_.told.size(), 1);
     EXPECT_TRUE(prompts_.told[0].startsWith("PDF ファイル「")) << prompts_.told[0].toStdString();
+    EXPECT_EQ(during, "印刷") << "the work is over when the message is up";
     EXPECT_EQ(c->printButton()->text(), "印刷");
 }
 
