@@ -136,6 +136,12 @@ void CanvasWindow::DrawShown(std::optional<Outline> wanted) {
     picture_->update();
 }
 
+QImage CanvasWindow::PageWithoutBand() const {
+    QImage page = page_.copy();
+    if (shown_) InvertOutline(page, shown_->first, shown_->second);
+    return page;
+}
+
 void CanvasWindow::PointerTwips(PointMm at, double& xw, double& yw) const {
     xw = double(at.x) * kTwipsPerMm + PageLeft();
     yw = double(at.y) * kTwipsPerMm + PageTop();

@@ -29,6 +29,9 @@ public:
     void SetPage(const QImage& page);
     // The page picture as it is shown, the selection outline included while one is drawn.
     const QImage& PageImage() const { return page_; }
+    // The page picture as drawn, without the selection outline.
+    QImage PageWithoutBand() const;
+    const ScreenTwips& twips() const { return twips_; }
     QWidget* pagePicture() const;
 
     CommandButton* printButton() const { return print_; }
@@ -65,7 +68,7 @@ signals:
     void bitMapRequested();
 
 protected:
-    // The output commands plug in here; for now they only announce themselves.
+    // The output commands (OutputCommands) answer these signals.
     virtual void OnPrint() { emit printRequested(); }
     virtual void OnMetaFile() { emit metaFileRequested(); }
     virtual void OnBitMap() { emit bitMapRequested(); }

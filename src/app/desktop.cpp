@@ -2,10 +2,17 @@
 
 #include <QApplication>
 #include <QFont>
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QTranslator>
 #include <iostream>
 
 #include "app/app_state.h"
+#include "app/clipboard_export.h"
 #include "app/main_window.h"
+#include "app/output_commands.h"
+#include "app/output_prompts.h"
+#include "app/print_target.h"
 #include "render/fonts.h"
 
 namespace plova {
@@ -29,10 +36,19 @@ int RunDesktopApp(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("plova"));
     ApplyDesktopFont(app);
+    // Our windows speak Japanese; Qt's own dialogs (the file dialog of the PDF save) follow.
+    QTranslator qtTexts;
+    if (qtTexts.load(QLocale(QLocale::Japanese, QLocale::Japan), QStringLiteral("qtbase"),
+                     QStringLiteral("_"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QCoreApplication::installTranslator(&qtTexts);
     InstallFaceSubstitutions();
     app.setQuitOnLastWindowClosed(false); // only "終了" ends the program
     DesktopState state;
     MainWindow main(state);
+    SystemPrintTarget printer;
+    DialogPrompts prompts;
+    SystemClipboard clipboard;
+    AttachOutputCommands(main, state, {&printer, &prompts, &clipboard});
     // exit, not quit: quit would first ask the windows to close, and ours take a close as
     // "back" or "exit" themselves.
     QObject::connect(

@@ -10,11 +10,11 @@
 #include "app/app_paths.h"
 #include "app/canvas_window.h"
 #include "app/command_button.h"
-#include "app/help_window.h"
 #include "app/message_reporter.h"
 #include "app/screen_drawing.h"
 #include "app/size_setting.h"
 #include "app/slot_box.h"
+#include "app/usage_help_window.h"
 #include "app/virtual_canvas_window.h"
 #include "layout/page.h"
 
@@ -108,8 +108,8 @@ void MainWindow::BuildControls() {
 }
 
 void MainWindow::Load() {
-    helpWindow_ = std::make_unique<HelpWindow>();
-    connect(helpWindow_.get(), &HelpWindow::backRequested, this, &MainWindow::BackFromHelp);
+    helpWindow_ = std::make_unique<UsageHelpWindow>();
+    connect(helpWindow_.get(), &UsageHelpWindow::backRequested, this, &MainWindow::BackFromHelp);
     move(twips_.Point(1000, 1000));
     helpWindow_->move(twips_.Point(1000, 500));
     state_.CanvasLeft = 1000;

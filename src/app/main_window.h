@@ -17,10 +17,10 @@ namespace plova {
 
 class CanvasWindow;
 class CommandButton;
-class HelpWindow;
 class Reporter;
 class ScreenDrawing;
 class SlotBox;
+class UsageHelpWindow;
 class VirtualCanvasWindow;
 
 class MainWindow : public QWidget {
@@ -41,7 +41,7 @@ public:
     CommandButton* sizeButton() const { return size_; }
     CanvasWindow* canvasWindow() const { return canvas_.get(); }
     VirtualCanvasWindow* virtualCanvasWindow() const { return virtual_.get(); }
-    HelpWindow* helpWindow() const { return helpWindow_.get(); }
+    UsageHelpWindow* helpWindow() const { return helpWindow_.get(); }
 
     // The commands, as their buttons run them.
     void StartDrawing();
@@ -93,7 +93,7 @@ private:
     CommandButton* size_ = nullptr;
     std::unique_ptr<CanvasWindow> canvas_;
     std::unique_ptr<VirtualCanvasWindow> virtual_;
-    std::unique_ptr<HelpWindow> helpWindow_;
+    std::unique_ptr<UsageHelpWindow> helpWindow_;
 };
 
 } // namespace plova

@@ -14,10 +14,9 @@
 #include "app/saved_slot_set.h"
 #include "model/messages.h"
 #include "render/driver.h"
-#include "render/fonts.h"
 #include "render/metafile_surface.h"
 #include "render/page_output.h"
-#include "render/printer_surface.h"
+#include "render/passes.h"
 #include "render/screen_surface.h"
 
 namespace plova {
@@ -43,7 +42,8 @@ std::unique_ptr<QGuiApplication> MakeGuiApp() {
     // Qt warns on every start without a runtime folder; make the one it would use, quietly.
     if (std::getenv("XDG_RUNTIME_DIR") == nullptr) {
         const std::string dir = "/tmp/runtime-" + std::to_string(getuid());
-        if (mkdir(dir.c_str(), 0700) == 0 || errno == EEXIST) setenv("XDG_RUNTIME_DIR", dir.c_str(), 1);
+        if (mkdir(dir.c_str(), 0700) == 0 || errno == EEXIST)
+            setenv("XDG_RUNTIME_DIR", dir.c_str(), 1);
     }
     static int argc = 1;
     static char name[] = "plova";
@@ -94,12 +94,7 @@ bool WritePaged(PageOutput::Kind kind, const std::string& path, const CommandLin
     std::unique_ptr<PageOutput> out = PageOutput::Begin(kind, path, int(cl.printerDpi), error);
     if (!out) return false;
     const float tpp = TwipsPerPixel(cl.screenDpi);
-    {
-        PrinterSurface printer(out->painter(), out->dpi(), out->dpi(), tpp, tpp);
-        PlovaState st;
-        NullReporter quiet;
-        RunPass(st, printer, cl.slotSet, Mode::Silent, quiet);
-    }
+    RunPrinterPass(out->painter(), out->dpi(), out->dpi(), tpp, tpp, cl.slotSet);
     return out->Commit(error);
 }
 
@@ -107,15 +102,10 @@ bool WriteWmf(const std::string& path, const CommandLine& cl, std::string& error
     const float tpp = TwipsPerPixel(cl.screenDpi);
     const MetaWindow window = cl.select ? ComputeMetaWindow(cl.select->first, cl.select->second)
                                         : ComputeMetaWindow({0, 0}, {0, 0});
-    QtTextMeasurer measurer(tpp);
-    MetafileSurface meta(window, tpp, tpp, measurer);
-    PlovaState st;
-    NullReporter quiet;
-    RunPass(st, meta, cl.slotSet, Mode::Silent, quiet);
-    const std::vector<std::uint8_t> wmf = PlaceableMetafile(meta.Finish(), window);
-    return SaveWhole(path,
-                     QByteArray(reinterpret_cast<const char*>(wmf.data()), qsizetype(wmf.size())),
-                     error);
+    const std::vector<std::uint8_t> wmf =
+        PlaceableMetafile(RecordMetafile(cl.slotSet, window, tpp, tpp), window);
+    return SaveWhole(
+        path, QByteArray(reinterpret_cast<const char*>(wmf.data()), qsizetype(wmf.size())), error);
 }
 
 } // namespace

@@ -1,0 +1,155 @@
+#include "app/clipboard_export.h"
+
+#include <QBuffer>
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QPageLayout>
+#include <QPdfWriter>
+#include <QSvgGenerator>
+
+#include "render/passes.h"
+
+namespace plova {
+
+MetaPictureSize MetaPictureExtent(const MetaWindow& window) {
+    return {RoundHalfEven(double(window.extX) * 100.0 / double(kTwipsPerMm)),
+            RoundHalfEven(double(window.extY) * 100.0 / double(kTwipsPerMm))};
+}
+
+// After a command erased the rectangle, BandEnd is (0, 0) and BandAnchor still the last press:
+// the rule of the window origin would then give the area between the page's corner and that
+// point, which nobody chose. No rectangle on the page means the whole page.
+MetaWindow CopyWindow(PointMm bandAnchor, PointMm bandEnd) {
+    if (bandEnd.x == 0 && bandEnd.y == 0) return ComputeMetaWindow({0, 0}, {0, 0});
+    return ComputeMetaWindow(bandAnchor, bandEnd);
+}
+
+QRect AreaPixels(const MetaWindow& window, float screenTwipsPerPixelX, float screenTwipsPerPixelY,
+                 const QSize& picture) {
+    const int left = RoundHalfEven(window.orgX / double(screenTwipsPerPixelX));
+    const int top = RoundHalfEven(window.orgY / double(screenTwipsPerPixelY));
+    const int right = RoundHalfEven((window.orgX + window.extX) / double(screenTwipsPerPixelX));
+    const int bottom = RoundHalfEven((window.orgY + window.extY) / double(screenTwipsPerPixelY));
+    return QRect(QPoint(left, top), QPoint(right - 1, bottom - 1))
+        .intersected(QRect(QPoint(0, 0), picture));
+}
+
+namespace {
+
+// The window in device dots at kAreaDpi.
+QRect AreaDots(const MetaWindow& w) {
+    const double perTwip = kAreaDpi / 1440.0;
+    return QRect(RoundHalfEven(w.orgX * perTwip), RoundHalfEven(w.orgY * perTwip),
+                 std::max(1, RoundHalfEven(w.extX * perTwip)),
+                 std::max(1, RoundHalfEven(w.extY * perTwip)));
+}
+
+// The printer pass moved so that the window's corner is the device's origin, cut at its edges.
+void DrawArea(QPainter& painter, const SlotSet& slotFiles, const QRect& dots, float tppX,
+              float tppY) {
+    painter.translate(-dots.topLeft());
+    painter.setClipRect(dots);
+    RunPrinterPass(painter, kAreaDpi, kAreaDpi, tppX, tppY, slotFiles);
+}
+
+// The SVG generator does not clip, so the whole page is in the file and only the view box shows
+// the window; a program that pastes the shapes and ignores the view box would get the whole
+// page. One clip path around everything keeps them to the window.
+void ClipToView(QByteArray& svg, const QSize& size) {
+    // Around the drawing, which starts with the first group (after the title and description).
+    const qsizetype open = svg.indexOf("<svg");
+    const qsizetype first = open < 0 ? -1 : svg.indexOf("<g", open);
+    const qsizetype close = svg.lastIndexOf("</svg>");
+    if (first < 0 || close < first) return;
+    svg.insert(close, "</g>\n");
+    svg.insert(first, QStringLiteral("<defs><clipPath id=\"plova-area\"><rect x=\"0\" y=\"0\" "
+                                     "width=\"%1\" height=\"%2\"/></clipPath></defs>\n"
+                                     "<g clip-path=\"url(#plova-area)\">\n")
+                          .arg(size.width())
+                          .arg(size.height())
+                          .toUtf8());
+}
+
+} // namespace
+
+QByteArray AreaPdf(const SlotSet& slotFiles, const MetaWindow& window, float screenTwipsPerPixelX,
+                   float screenTwipsPerPixelY) {
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    const QRect dots = AreaDots(window);
+    {
+        QPdfWriter pdf(&buffer);
+        pdf.setResolution(kAreaDpi);
+        pdf.setCreator(QStringLiteral("PLOVA"));
+        const QSizeF mm(window.extX / double(kTwipsPerMm), window.extY / double(kTwipsPerMm));
+        pdf.setPageLayout(QPageLayout(QPageSize(mm, QPageSize::Millimeter), QPageLayout::Portrait,
+                                      QMarginsF(0, 0, 0, 0)));
+        QPainter painter;
+        if (!painter.begin(&pdf)) return {};
+        DrawArea(painter, slotFiles, dots, screenTwipsPerPixelX, screenTwipsPerPixelY);
+        if (!painter.end()) return {};
+    }
+    return bytes;
+}
+
+QByteArray AreaSvg(const SlotSet& slotFiles, const MetaWindow& window, float screenTwipsPerPixelX,
+                   float screenTwipsPerPixelY) {
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    const QRect dots = AreaDots(window);
+    {
+        QSvgGenerator svg;
+        svg.setOutputDevice(&buffer);
+        svg.setResolution(kAreaDpi);
+        svg.setSize(dots.size());
+        // The view box shows only the window, also where the generator cannot clip.
+        svg.setViewBox(QRect(QPoint(0, 0), dots.size()));
+        svg.setTitle(QStringLiteral("PLOVA"));
+        QPainter painter;
+        if (!painter.begin(&svg)) return {};
+        DrawArea(painter, slotFiles, dots, screenTwipsPerPixelX, screenTwipsPerPixelY);
+        if (!painter.end()) return {};
+    }
+    ClipToView(bytes, dots.size());
+    return bytes;
+}
+
+std::unique_ptr<QMimeData> BitmapMimeData(const QImage& page) {
+    auto data = std::make_unique<QMimeData>();
+    // Qt offers the image under image/png and the other image types it can write.
+    data->setImageData(page);
+    return data;
+}
+
+std::unique_ptr<QMimeData> MetafileMimeData(const QByteArray& wmf, const QByteArray& svg,
+                                            const QByteArray& pdf, const QImage& area) {
+    auto data = std::make_unique<QMimeData>();
+    data->setData(QString::fromLatin1(kMimeOfficeWmf), wmf);
+    data->setData(QString::fromLatin1(kMimeWmf), wmf);
+    if (!svg.isEmpty()) data->setData(QString::fromLatin1(kMimeSvg), svg);
+    if (!pdf.isEmpty()) data->setData(QString::fromLatin1(kMimePdf), pdf);
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    if (!area.isNull() && area.save(&buffer, "PNG"))
+        data->setData(QString::fromLatin1(kMimePng), png);
+    return data;
+}
+
+bool SetMetaFileData(ClipboardPort& clipboard, const QByteArray& wmf, const QByteArray& svg,
+                     const QByteArray& pdf, const QImage& area) {
+    return clipboard.Put(MetafileMimeData(wmf, svg, pdf, area));
+}
+
+bool SystemClipboard::Put(std::unique_ptr<QMimeData> data) {
+    QClipboard* clipboard = QGuiApplication::clipboard();
+    if (!clipboard) return false;
+    QMimeData* handed = data.release(); // the clipboard owns it from here
+    clipboard->setMimeData(handed);
+    // When another program kept the clipboard, it still answers with that program's data.
+    return clipboard->mimeData() == handed;
+}
+
+} // namespace plova

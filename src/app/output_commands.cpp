@@ -1,0 +1,165 @@
+#include "app/output_commands.h"
+
+#include <QDir>
+#include <QPainter>
+#include <QPushButton>
+#include <QStandardPaths>
+
+#include "app/canvas_window.h"
+#include "app/clipboard_export.h"
+#include "app/command_button.h"
+#include "app/main_window.h"
+#include "app/output_prompts.h"
+#include "app/print_target.h"
+#include "render/metafile_surface.h"
+#include "render/page_output.h"
+#include "render/passes.h"
+
+namespace plova {
+
+namespace {
+const QString kWorking = QStringLiteral("計算中");
+const QString kClipboardFailed = QString::fromUtf8(kClipboardFailedText);
+
+QByteArray Bytes(const std::vector<std::uint8_t>& v) {
+    return QByteArray(reinterpret_cast<const char*>(v.data()), qsizetype(v.size()));
+}
+} // namespace
+
+OutputCommands::OutputCommands(CanvasWindow& canvas, DesktopState& state, SlotsSource slotFiles,
+                               OutputServices services)
+    : QObject(&canvas), canvas_(canvas), state_(state), slotSource_(std::move(slotFiles)),
+      services_(services) {
+    connect(&canvas, &CanvasWindow::printRequested, this, &OutputCommands::Print);
+    connect(&canvas, &CanvasWindow::bitMapRequested, this, &OutputCommands::CopyBitmap);
+    connect(&canvas, &CanvasWindow::metaFileRequested, this, &OutputCommands::CopyMetafile);
+}
+
+// The caption is painted at once: the command keeps the event loop until it ends.
+void OutputCommands::SetBusy(QPushButton* button, const QString& caption) {
+    button->setText(caption);
+    canvas_.setCursor(Qt::BusyCursor);
+    button->repaint();
+}
+
+void OutputCommands::SetAtRest(QPushButton* button, const QString& caption) {
+    button->setText(caption);
+    canvas_.unsetCursor();
+}
+
+void OutputCommands::Print() {
+    if (running_) return;
+    running_ = true;
+    QPushButton* button = canvas_.printButton();
+    const QString atRest = button->text();
+    canvas_.EraseBand();
+
+    // The printer's scale set-up: its page, in its own dots.
+    QString why;
+    QPaintDevice* device = services_.printer->BeginJob(why);
+    const ScreenTwips& t = canvas_.twips();
+    if (device)
+        PrinterScale(t.perPixelX, t.perPixelY, TwipsPerPixel(device->logicalDpiX()),
+                     TwipsPerPixel(device->logicalDpiY()), state_.scale);
+    SetBusy(button, kWorking);
+    const SlotSet slotFiles = slotSource_();
+    bool sent = false;
+    if (device) {
+        QPainter painter;
+        const bool begun = painter.begin(device);
+        if (begun)
+            RunPrinterPass(painter, device->logicalDpiX(), device->logicalDpiY(), t.perPixelX,
+                           t.perPixelY, slotFiles);
+        const bool drawn = begun && painter.end();
+        sent = services_.printer->EndJob(why) && drawn;
+        if (!sent && why.isEmpty())
+            why = begun ? QStringLiteral("印刷できませんでした。")
+                        : QStringLiteral("印刷を始められません。");
+    }
+    if (!sent) {
+        SetAtRest(button, atRest);
+        sent = SavePdfInstead(why, slotFiles, atRest);
+    }
+    SetAtRest(button, sent ? QStringLiteral("再印刷") : atRest);
+    running_ = false;
+}
+
+bool OutputCommands::SavePdfInstead(const QString& why, const SlotSet& slotFiles,
+                                    const QString& atRest) {
+    OutputPrompts& ask = *services_.prompts;
+    if (!ask.OfferPdf(&canvas_, why)) return false;
+    // The documents folder where there is one, else home (the dialog would start anywhere).
+    QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    if (!QDir(folder).exists()) folder = QDir::homePath();
+    const QString suggested = QDir(folder).filePath(QStringLiteral("plova-page.pdf"));
+    const QString path = ask.PdfPath(&canvas_, suggested);
+    if (path.isEmpty()) return false;
+
+    SetBusy(canvas_.printButton(), kWorking);
+    std::string error;
+    std::unique_ptr<PageOutput> out =
+        PageOutput::Begin(PageOutput::Kind::Pdf, path.toStdString(), kPdfInsteadDpi, error);
+    bool ok = false;
+    if (out) {
+        const ScreenTwips& t = canvas_.twips();
+        RunPrinterPass(out->painter(), out->dpi(), out->dpi(), t.perPixelX, t.perPixelY, slotFiles);
+        ok = out->Commit(error);
+    }
+    // A page saved counts as printed.
+    SetAtRest(canvas_.printButton(), ok ? QStringLiteral("再印刷") : atRest);
+    if (!ok)
+        ask.Tell(&canvas_, QStringLiteral("PDF ファイル「%1」を書けません。\n%2")
+                               .arg(QDir::toNativeSeparators(path), QString::fromStdString(error)));
+    return ok;
+}
+
+void OutputCommands::CopyBitmap() {
+    if (running_) return;
+    running_ = true;
+    canvas_.EraseBand();
+    canvas_.bitMapButton()->setText(QStringLiteral("BitMap"));
+    // No clearing first: a copy that cannot be made leaves the clipboard as it was.
+    if (!services_.clipboard->Put(BitmapMimeData(canvas_.PageImage())))
+        services_.prompts->Tell(&canvas_, kClipboardFailed);
+    running_ = false;
+}
+
+// The metafile's scale set-up: the recorded window, from the rectangle on the page, which stays.
+MetaWindow OutputCommands::MetaScl() {
+    const ScreenTwips& t = canvas_.twips();
+    MetaScale(t.perPixelX, t.perPixelY, state_.scale);
+    const SelectionBand& band = canvas_.band();
+    return CopyWindow(band.BandAnchor, band.BandEnd);
+}
+
+void OutputCommands::CopyMetafile() {
+    if (running_) return;
+    running_ = true;
+    QPushButton* button = canvas_.metaFileButton();
+    const ScreenTwips& t = canvas_.twips();
+    const MetaWindow window = MetaScl();
+    SetBusy(button, kWorking);
+
+    const SlotSet slotFiles = slotSource_();
+    const QByteArray wmf = Bytes(
+        PlaceableMetafile(RecordMetafile(slotFiles, window, t.perPixelX, t.perPixelY), window));
+    const QByteArray svg = AreaSvg(slotFiles, window, t.perPixelX, t.perPixelY);
+    const QByteArray pdf = AreaPdf(slotFiles, window, t.perPixelX, t.perPixelY);
+    const QImage page = canvas_.PageWithoutBand();
+    const QImage area = page.copy(AreaPixels(window, t.perPixelX, t.perPixelY, page.size()));
+    const bool copied = SetMetaFileData(*services_.clipboard, wmf, svg, pdf, area);
+
+    SetAtRest(button, QStringLiteral("MetaFile"));
+    if (!copied) services_.prompts->Tell(&canvas_, kClipboardFailed);
+    running_ = false;
+}
+
+void AttachOutputCommands(MainWindow& main, DesktopState& state, OutputServices services) {
+    QObject::connect(&main, &MainWindow::canvasCreated, &main,
+                     [&main, &state, services](CanvasWindow* canvas) {
+                         new OutputCommands(
+                             *canvas, state, [&main] { return main.Slots(); }, services);
+                     });
+}
+
+} // namespace plova

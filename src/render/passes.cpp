@@ -1,0 +1,28 @@
+#include "render/passes.h"
+
+#include "render/fonts.h"
+#include "render/metafile_surface.h"
+#include "render/printer_surface.h"
+
+namespace plova {
+
+PassResult RunPrinterPass(QPainter& painter, double dpiX, double dpiY, float screenTwipsPerPixelX,
+                          float screenTwipsPerPixelY, const SlotSet& slotFiles) {
+    // The surface collects shapes; its end sends the last of them to the painter.
+    PrinterSurface printer(painter, dpiX, dpiY, screenTwipsPerPixelX, screenTwipsPerPixelY);
+    PlovaState st;
+    NullReporter quiet;
+    return RunPass(st, printer, slotFiles, Mode::Silent, quiet);
+}
+
+std::vector<std::uint8_t> RecordMetafile(const SlotSet& slotFiles, const MetaWindow& window,
+                                         float screenTwipsPerPixelX, float screenTwipsPerPixelY) {
+    QtTextMeasurer measurer(screenTwipsPerPixelX);
+    MetafileSurface meta(window, screenTwipsPerPixelX, screenTwipsPerPixelY, measurer);
+    PlovaState st;
+    NullReporter quiet;
+    RunPass(st, meta, slotFiles, Mode::Silent, quiet);
+    return meta.Finish();
+}
+
+} // namespace plova

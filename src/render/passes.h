@@ -1,0 +1,27 @@
+#pragma once
+// The printer and metafile drawings of a slot set, as the desktop program's output commands and
+// the headless renderer both run them: silent (the slot files' messages were the screen's to
+// show), each pass on records of its own.
+
+#include <QPainter>
+#include <cstdint>
+#include <vector>
+
+#include "layout/page.h"
+#include "render/driver.h"
+
+namespace plova {
+
+// Draws every filled slot on `painter`, which is active on a paged device of dpiX x dpiY dots
+// per inch, origin at the page's top-left corner (a transform or clip already set on the painter
+// is kept: that is how a part of the page is drawn). Everything has reached the painter when it
+// returns; ending the painter (and the job) is the caller's.
+PassResult RunPrinterPass(QPainter& painter, double dpiX, double dpiY, float screenTwipsPerPixelX,
+                          float screenTwipsPerPixelY, const SlotSet& slotFiles);
+
+// Records every filled slot in a metafile whose window is `window`, text measured as the screen
+// draws it; returns the closed recording (without the placeable header).
+std::vector<std::uint8_t> RecordMetafile(const SlotSet& slotFiles, const MetaWindow& window,
+                                         float screenTwipsPerPixelX, float screenTwipsPerPixelY);
+
+} // namespace plova
