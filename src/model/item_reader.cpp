@@ -22,7 +22,7 @@ constexpr std::string_view kBom = "\xEF\xBB\xBF";
 // The most of one item that is kept. No number needs more, and no title or label can show more
 // on an A4 page; the rest of a longer item is read past, so a file that is one endless item
 // costs no more memory than a normal one.
-constexpr std::size_t kMaxItemBytes = 1024 * 1024;
+constexpr std::size_t kMaxItemBytes = 64 * 1024;
 
 bool IsBlank(char c) {
     return c == ' ' || c == '\t';
