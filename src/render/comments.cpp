@@ -20,6 +20,9 @@ constexpr std::string_view kBom = "\xEF\xBB\xBF";
 // The most of a comment file that is read: far more than an A4 page can show at any readable
 // size, and a bound on the memory a huge file can take.
 constexpr std::size_t kMaxCommentBytes = 4 * 1024 * 1024;
+// The most text lines one comment file draws: 10 000 lines on a 297 mm page are 0.03 mm apart,
+// closer than a dot of a 600-dpi printer.
+constexpr std::size_t kMaxCommentPieces = 10000;
 
 // Drops a UTF-8 sequence cut short at the end of s, so a cut cannot make the text look like CP932.
 std::string_view WithoutCutUtf8(std::string_view s) {
@@ -194,6 +197,13 @@ void Cmt(PlovaState& st, DrawSurface& s, const std::string& path, const ReadCont
     TextFont font{fd.FixedFace, w, 2.0 * fd.CommentTextSize, 0, ""};
     if (!fontPerLine) s.SelectTextFont(font);
 
+    // Lines whose cells start below the page cannot be seen on any surface, and the page is
+    // already reported as too long; more lines than kMaxCommentPieces on one page stand closer
+    // than a printer dot (a comment size near 0 may not even move y). Either way the rest of
+    // the file is left out, so a file of endless lines ends here.
+    std::size_t pieces = 0;
+    auto Enough = [&] { return BelowPage(y, lh) || pieces >= kMaxCommentPieces; };
+
     PieceBreaker breaker(s, fd.XAxisLength + 100);
     ForEachLine(text, [&](std::string_view raw) {
         std::string line = DecodeText(raw, enc);
@@ -208,13 +218,12 @@ void Cmt(PlovaState& st, DrawSurface& s, const std::string& path, const ReadCont
         breaker.StartLine(line);
         do {
             s.DrawText(x, y, breaker.Next());
+            ++pieces;
             y = static_cast<float>(y + lh);
             if (y > st.DrawnBottom) st.DrawnBottom = y;
-        } while (!breaker.Done() && !BelowPage(y, lh));
+        } while (!breaker.Done() && !Enough());
         if (fontPerLine) s.ReleaseTextFont();
-        // Lines whose cells start below the page cannot be seen on any surface, and the page is
-        // already reported as too long: a file of endless lines stops here.
-        return !BelowPage(y, lh);
+        return !Enough();
     });
 
     if (!fontPerLine) s.ReleaseTextFont();

@@ -320,8 +320,8 @@ TEST_F(Comments, MegabyteLineOfCharactersThatTakeNoWidthIsOnePiece) {
     EXPECT_EQ(Texts(u), std::vector<std::string>{line});
 }
 
-TEST_F(Comments, MegabyteLineBreaksEverySixtyCharacters) {
-    const std::string line(1 << 20, 'x');
+TEST_F(Comments, HalfMegabyteLineBreaksEverySixtyCharacters) {
+    const std::string line(1 << 19, 'x');
     st.edges.CommentTop = -2e5f; // far above the page, so no piece falls below its bottom
     Cmt(st, s, Write(line), ctx);
     const auto texts = s.All<RecText>();

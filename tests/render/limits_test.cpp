@@ -551,6 +551,31 @@ TEST_F(Limits, MegabyteCommentLineStopsAtTheBottomOfThePage) {
     EXPECT_LT(Count(silent.metafile, "TEXTOUT"), 200u);
 }
 
+TEST_F(Limits, CommentSizeNearZeroDrawsAtMostTenThousandLines) {
+    // Lines 1e-30 mm apart never reach the page's bottom (y does not even move); lines 0.001 mm
+    // apart would take 150 000 lines to get there. Both stop at 10 000 lines.
+    std::string lines;
+    for (int i = 0; i < 200000; ++i) lines += "x\r\n";
+    const std::string c = Write("c.txt", lines);
+    for (const char* size : {"1e-30", "0.001"}) {
+        SCOPED_TRACE(size);
+        Fmt f;
+        f.l4 = std::string("60,0,10,0,15,4,") + size + ",0";
+        const SlotSet set = Slot(Write("f.dat", f.Bytes()), Write("n.dat", kThreePoints), c);
+        Screen screen;
+        RunScreen(screen, set);
+        EXPECT_TRUE(screen.reporter.got.empty()) << screen.reporter.got[0];
+        std::size_t texts = 0;
+        for (const RecText& t : screen.surface.All<RecText>()) texts += t.text == "x";
+        EXPECT_EQ(texts, 10000u);
+        Silent silent;
+        RunSilent(silent, set);
+        std::size_t printed = 0;
+        for (const RecText& t : silent.printer.All<RecText>()) printed += t.text == "x";
+        EXPECT_EQ(printed, 10000u);
+    }
+}
+
 TEST_F(Limits, HugeCommentLineTitleAndNumberItemsTakeBoundedMemory) {
     // Endless items: 64 MiB each, no separator. Numbers are refused as not fitting their type,
     // texts keep their first 64 KiB, comment files are read to four.
