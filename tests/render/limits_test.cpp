@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -285,6 +286,25 @@ TEST_F(Limits, CurveTooLargeIsRefusedWithoutMakingItsArrays) {
     RunScreen(drawn, Slot(Write("big.dat", big.Bytes()), Write("n.dat", n)));
     EXPECT_TRUE(drawn.reporter.got.empty()) << drawn.reporter.got[0];
     EXPECT_EQ(drawn.st.curve.M, CurvePointCount(32767, 511));
+}
+
+TEST_F(Limits, NegativeLtpOfAny16BitValueGivesAPenEveryDeviceTakes) {
+    // LTP has no lower bound: -32768 asks for a line 32768 screen pixels wide (x 5 in the
+    // metafile), which neither Qt nor a metafile pen can hold. The widest pen is drawn instead.
+    Fmt f;
+    f.series = "0,0,2,-32768,0,0,5,\"L\"\r\n";
+    const SlotSet set = Slot(Write("f.dat", f.Bytes()), Write("n.dat", kThreePoints));
+    Screen screen;
+    RunScreen(screen, set);
+    EXPECT_TRUE(screen.reporter.got.empty()) << screen.reporter.got[0];
+    std::int32_t widest = 0;
+    for (const RecPen& p : screen.surface.All<RecPen>()) widest = std::max(widest, p.width);
+    EXPECT_EQ(widest, DrawSurface::kMaxPenWidth);
+    Silent silent;
+    RunSilent(silent, set);
+    EXPECT_EQ(Count(silent.metafile, "CREATEPENINDIRECT style=0 width=32767 "), 1u);
+    for (const std::string& l : silent.metafile)
+        EXPECT_EQ(l.find("width=-"), std::string::npos) << l;
 }
 
 TEST_F(Limits, HugeDivisionCountsDrawABoundedGrid) {
