@@ -140,7 +140,7 @@ void MainWindow::RestorePickers() {
     for (int k = 0; k < kFileKinds; ++k) {
         QDir::setCurrent(ProgramFolder());
         const std::optional<QStringList> lines =
-            ReadSlotListFile(QDir(ProgramFolder()).filePath(SlotListFileName(k + 1)));
+            ReadSlotListFile(SlotListPathToRead(ProgramFolder(), k + 1));
         if (!lines || lines->isEmpty()) continue;
         FilePicker& p = *pickers_[k];
         p.SetDrive(lines->value(0));

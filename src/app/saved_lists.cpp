@@ -2,7 +2,11 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSaveFile>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 #include <memory>
 
 #include "app/app_paths.h"
@@ -68,34 +72,90 @@ std::optional<QStringList> ReadSlotListFile(const QString& path) {
     return lines;
 }
 
-bool WriteSavedLists(const QString& folder, const SavedLists& lists, QString& error) {
-    std::array<std::unique_ptr<QSaveFile>, kFileKinds> files;
-    for (int k = 0; k < kFileKinds; ++k) {
-        const QString path = QDir(folder).filePath(SlotListFileName(k + 1));
-        files[k] = std::make_unique<QSaveFile>(path);
-        const QByteArray bytes = SlotListBytes(lists.pickers[k], lists.boxes[k]);
-        if (!files[k]->open(QIODevice::WriteOnly) || files[k]->write(bytes) != bytes.size()) {
-            error = path + ": " + files[k]->errorString();
-            for (auto& f : files)
-                if (f) f->cancelWriting(); // the temporary files go, the old lists stay
-            return false;
+namespace {
+
+QString CommitMarkPath(const QString& folder) {
+    return QDir(folder).filePath(QStringLiteral("stock.commit"));
+}
+QString NewListPath(const QString& folder, int kind) {
+    return QDir(folder).filePath(SlotListFileName(kind)) + QStringLiteral(".new");
+}
+
+// Replaces `to` by `from` in one step (QFile::rename refuses an existing target).
+bool RenameOver(const QString& from, const QString& to, QString& error) {
+    if (std::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0)
+        return true;
+    error = to + ": " + QString::fromLocal8Bit(std::strerror(errno));
+    return false;
+}
+
+// Finishes a write that was cut short after its commit mark, or drops one cut short before it.
+bool FinishInterruptedWrite(const QString& folder, QString& error) {
+    const bool committed = QFile::exists(CommitMarkPath(folder));
+    for (int k = 1; k <= kFileKinds; ++k) {
+        const QString pending = NewListPath(folder, k);
+        if (!QFile::exists(pending)) continue;
+        if (committed) {
+            if (!RenameOver(pending, QDir(folder).filePath(SlotListFileName(k)), error))
+                return false;
+        } else {
+            QFile::remove(pending);
         }
     }
-    for (int k = 0; k < kFileKinds; ++k) {
-        if (!files[k]->commit()) {
-            error = files[k]->fileName() + ": " + files[k]->errorString();
-            for (int j = k + 1; j < kFileKinds; ++j) files[j]->cancelWriting();
-            return false;
-        }
+    if (committed && !QFile::remove(CommitMarkPath(folder))) {
+        error = CommitMarkPath(folder) + ": cannot be removed";
+        return false;
     }
     return true;
+}
+
+bool WriteWhole(const QString& path, const QByteArray& bytes, QString& error) {
+    QSaveFile f(path);
+    if (f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size() && f.commit()) return true;
+    error = path + ": " + f.errorString();
+    return false;
+}
+
+} // namespace
+
+QString SlotListPathToRead(const QString& folder, int kind) {
+    const QString pending = NewListPath(folder, kind);
+    if (QFile::exists(CommitMarkPath(folder)) && QFile::exists(pending)) return pending;
+    return QDir(folder).filePath(SlotListFileName(kind));
+}
+
+bool WriteSavedLists(const QString& folder, const SavedLists& lists, QString& error) {
+    if (!FinishInterruptedWrite(folder, error)) return false;
+    for (int k = 0; k < kFileKinds; ++k) {
+        const QByteArray bytes = SlotListBytes(lists.pickers[k], lists.boxes[k]);
+        if (!WriteWhole(NewListPath(folder, k + 1), bytes, error)) {
+            for (int j = 1; j <= k + 1; ++j) QFile::remove(NewListPath(folder, j));
+            return false; // the old lists stay
+        }
+    }
+    // A list that cannot be replaced by a file (a folder in its place) must fail the write now,
+    // while the old lists still count.
+    for (int k = 1; k <= kFileKinds; ++k) {
+        const QFileInfo target(QDir(folder).filePath(SlotListFileName(k)));
+        if (target.exists() && !target.isFile()) {
+            error = target.filePath() + ": not a file that can be replaced";
+            for (int j = 1; j <= kFileKinds; ++j) QFile::remove(NewListPath(folder, j));
+            return false;
+        }
+    }
+    // From the mark on the new lists count, whatever happens next.
+    if (!WriteWhole(CommitMarkPath(folder), QByteArray("3\r\n"), error)) {
+        for (int k = 1; k <= kFileKinds; ++k) QFile::remove(NewListPath(folder, k));
+        return false;
+    }
+    return FinishInterruptedWrite(folder, error);
 }
 
 bool ReadSavedSlotSet(const std::string& dir, SlotSet& out, std::string& error) {
     const QString folder = dir.empty() ? ProgramFolder() : QString::fromStdString(dir);
     SlotSet read;
     for (int k = 1; k <= kFileKinds; ++k) {
-        const QString path = QDir(folder).filePath(SlotListFileName(k));
+        const QString path = SlotListPathToRead(folder, k);
         std::optional<QStringList> lines = ReadSlotListFile(path);
         if (!lines) {
             error = "cannot read the saved slot list " + path.toStdString() +

@@ -41,9 +41,16 @@ QByteArray SlotListBytes(const PickerLines& picker, const std::array<QString, kS
 // nullopt when the file cannot be read.
 std::optional<QStringList> ReadSlotListFile(const QString& path);
 
-// Writes the three lists into folder, each replaced whole: all three are written to temporary
-// files first and only then renamed over the old ones, so a failure or a crash leaves the last
-// good lists. On failure error names the file and the reason.
+// Writes the three lists into folder so that a failure or a crash at any moment leaves either
+// the old three or the new three, never a mix: the new files are written whole beside the old
+// ones ("stockN.txt.new"), then a commit mark "stock.commit" is made, then they are renamed over
+// the old ones and the mark goes. A write cut short before the mark is dropped by the next
+// write; one cut short after it is finished by the next write, and SlotListPathToRead reads
+// through it in the meantime. On failure error names the file and the reason.
 bool WriteSavedLists(const QString& folder, const SavedLists& lists, QString& error);
+
+// The file to read for a kind (1..3): the new file of a write that was cut short after its
+// commit mark, else the list file itself. Reading never changes the folder.
+QString SlotListPathToRead(const QString& folder, int kind);
 
 } // namespace plova

@@ -19,6 +19,10 @@ namespace {
 // Big enough that read(2) costs nothing next to the parsing, small enough to never matter.
 constexpr std::size_t kBufferSize = 256 * 1024;
 constexpr std::string_view kBom = "\xEF\xBB\xBF";
+// The most of one item that is kept. No number needs more, and no title or label can show more
+// on an A4 page; the rest of a longer item is read past, so a file that is one endless item
+// costs no more memory than a normal one.
+constexpr std::size_t kMaxItemBytes = 64 * 1024;
 
 bool IsBlank(char c) {
     return c == ' ' || c == '\t';
@@ -131,6 +135,7 @@ struct ItemReader::Impl {
     bool eof = false;
     std::string spill; // an item longer than the buffer
     bool quoted = false;
+    bool cut = false; // the last item gathered was longer than kMaxItemBytes
 
     Impl() = default;
     Impl(const Impl&) = delete;
@@ -171,8 +176,10 @@ struct ItemReader::Impl {
 
     // The bytes from pos up to the first one `stop` accepts, or to the end of the file; pos is
     // left on that byte. The view lives until the buffer is touched again.
+    // Only the first kMaxItemBytes of the item are given back (`cut` tells).
     template <class Stop> std::string_view Gather(Stop stop) {
         bool spilled = false;
+        cut = false;
         std::size_t i = pos;
         for (;;) {
             const char* p = b();
@@ -181,7 +188,7 @@ struct ItemReader::Impl {
             if (pos == 0 && end == store.size()) {
                 if (!spilled) spill.clear();
                 spilled = true;
-                spill.append(b(), end);
+                Keep(std::string_view(b(), end));
                 pos = end;
             }
             const std::size_t offset = i - pos;
@@ -191,9 +198,21 @@ struct ItemReader::Impl {
         }
         std::string_view v(b() + pos, i - pos);
         pos = i;
-        if (!spilled) return v;
-        spill.append(v);
+        if (!spilled) {
+            if (v.size() > kMaxItemBytes) {
+                cut = true;
+                v = v.substr(0, kMaxItemBytes);
+            }
+            return v;
+        }
+        Keep(v);
         return spill;
+    }
+
+    void Keep(std::string_view part) {
+        const std::size_t room = kMaxItemBytes - std::min(kMaxItemBytes, spill.size());
+        if (part.size() > room) cut = true;
+        spill.append(part.substr(0, room));
     }
 
     void SkipBlanks() {
@@ -269,7 +288,8 @@ struct ItemReader::Impl {
         if (p == e || !(IsDigit(*p) || *p == '.')) return false;
         float v;
         const auto [q, ec] = std::from_chars(p, e, v, std::chars_format::general);
-        if (ec != std::errc{} || q == e || !EndsItem(*q)) return false;
+        if (ec != std::errc{} || q == e || !EndsItem(*q) || std::size_t(q - p) > kMaxItemBytes)
+            return false;
         value = neg ? -v : v;
         pos = static_cast<std::size_t>(q - b());
         quoted = false;
@@ -280,7 +300,7 @@ struct ItemReader::Impl {
     template <class T> T ReadInteger(double lo, double hi, const char* type) {
         const std::string_view item = BeginItem();
         double d = 0;
-        const Parsed r = ParseDecimal(item, d);
+        const Parsed r = cut ? Parsed::Huge : ParseDecimal(item, d);
         if (r == Parsed::Ok) d = RoundHalfEven(d);
         if (r == Parsed::Huge || d < lo || d > hi) {
             const std::string copy(item.substr(0, 40));
@@ -355,7 +375,8 @@ float ItemReader::ReadF32() {
     float v = 0;
     if (impl_->TryPlainFloat(v)) return v;
     const std::string_view item = impl_->ScanItem();
-    if (ParseDecimal(item, v) == Parsed::Huge) {
+    // An item too long to keep is no number this program can use.
+    if (impl_->cut || ParseDecimal(item, v) == Parsed::Huge) {
         const std::string copy(item.substr(0, 40));
         impl_->FinishItem();
         ThrowOutOfRange(copy, "a 32-bit float");
@@ -365,7 +386,9 @@ float ItemReader::ReadF32() {
 }
 
 std::string ItemReader::ReadText() {
-    const std::string_view item = impl_->BeginItem();
+    std::string_view item = impl_->BeginItem();
+    // A UTF-8 character cut in two by the length limit would make the item look like CP932.
+    if (impl_->cut && encoding_ == TextEncoding::Utf8) item = WithoutCutSequence(item);
     // A file judged UTF-8 on its first part may still hold CP932 further on: such an item is
     // read as CP932 rather than turned into replacement characters.
     std::string text = encoding_ == TextEncoding::Utf8 && IsValidUtf8(item)

@@ -7,7 +7,9 @@
 // reads as 0; a number that does not fit its type throws DataError(OutOfRange); asking for an item
 // or a line with no character left throws DataError(EndOfFile).
 //
-// The file is read through a fixed buffer, so a file of any size takes bounded memory.
+// The file is read through a fixed buffer, and an item keeps only its first 64 KiB (a longer
+// number does not fit its type; a longer text is cut, in a UTF-8 file on a character), so a file
+// of any size, even one endless item, takes bounded memory.
 
 #include <cstdint>
 #include <cstdio>

@@ -1,10 +1,12 @@
 // Cmt: the comment data file, printed line by line under the slot's graph in the fixed-pitch
 // face, each line broken into pieces no wider than the frame plus 100 mm (by one character).
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <string_view>
 #include <system_error>
 
+#include "layout/page.h"
 #include "model/messages.h"
 #include "model/text_codec.h"
 #include "render/elements.h"
@@ -15,25 +17,58 @@ namespace {
 
 constexpr std::string_view kBom = "\xEF\xBB\xBF";
 
-// The whole file, read in blocks into one string of its size. False when the file cannot be
-// opened or a read fails (a folder opens but does not read).
+// The most of a comment file that is read: far more than an A4 page can show at any readable
+// size, and a bound on the memory a huge file can take.
+constexpr std::size_t kMaxCommentBytes = 4 * 1024 * 1024;
+// The most text lines one comment file draws: 10 000 lines on a 297 mm page are 0.03 mm apart,
+// closer than a dot of a 600-dpi printer.
+constexpr std::size_t kMaxCommentPieces = 10000;
+
+// Drops a UTF-8 sequence cut short at the end of s, so a cut cannot make the text look like CP932.
+std::string_view WithoutCutUtf8(std::string_view s) {
+    for (std::size_t k = 1; k <= 3 && k <= s.size(); ++k) {
+        const auto c = static_cast<unsigned char>(s[s.size() - k]);
+        if ((c & 0xC0) == 0x80) continue;
+        if (c >= 0xC0 && (c >= 0xF0 ? 4u : c >= 0xE0 ? 3u : 2u) > k) s.remove_suffix(k);
+        break;
+    }
+    return s;
+}
+
+// The file, read in blocks into one string, at most kMaxCommentBytes of it (a longer file is cut
+// after its last whole line within the limit). False when the file cannot be opened or a read
+// fails (a folder opens but does not read).
 bool ReadWholeFile(const std::string& path, std::string& out) {
     std::FILE* f = std::fopen(path.c_str(), "rb");
     if (!f) return false;
     std::error_code ec;
     const auto size = std::filesystem::file_size(path, ec);
-    if (!ec && size < out.max_size()) out.reserve(static_cast<std::size_t>(size));
+    if (!ec)
+        out.reserve(static_cast<std::size_t>(std::min<std::uintmax_t>(size, kMaxCommentBytes)));
     char block[1 << 16];
     std::size_t n;
-    while ((n = std::fread(block, 1, sizeof block, f)) > 0) out.append(block, n);
+    bool more = false;
+    while ((n = std::fread(block, 1, sizeof block, f)) > 0) {
+        if (out.size() + n > kMaxCommentBytes) {
+            out.append(block, kMaxCommentBytes - out.size());
+            more = true;
+            break;
+        }
+        out.append(block, n);
+    }
     const bool ok = !std::ferror(f);
     std::fclose(f);
+    if (more) {
+        const std::size_t cr = out.rfind('\r');
+        out.resize(cr != std::string::npos ? cr + 1 : WithoutCutUtf8(out).size());
+    }
     return ok;
 }
 
 // Lines end at CR or CR LF, and the end of the file ends the last one; a lone LF stays in its
 // line. A CR byte is never part of a UTF-8 or CP932 character, so lines can be cut in the raw
 // bytes and decoded one at a time.
+// f returns false to stop.
 template <class F> void ForEachLine(std::string_view bytes, F&& f) {
     std::size_t pos = 0;
     while (pos < bytes.size()) {
@@ -42,7 +77,7 @@ template <class F> void ForEachLine(std::string_view bytes, F&& f) {
             f(bytes.substr(pos));
             return;
         }
-        f(bytes.substr(pos, cr - pos));
+        if (!f(bytes.substr(pos, cr - pos))) return;
         pos = cr + 1;
         if (pos < bytes.size() && bytes[pos] == '\n') ++pos;
     }
@@ -131,6 +166,11 @@ private:
     std::size_t nextLf_ = std::string_view::npos;
 };
 
+// Whether a text cell centred at y with height lh starts below the bottom of the page.
+bool BelowPage(float y, double lh) {
+    return y - lh / 2 >= kPageHeightTwips / double(kTwipsPerMm);
+}
+
 } // namespace
 
 void Cmt(PlovaState& st, DrawSurface& s, const std::string& path, const ReadContext& ctx) {
@@ -157,6 +197,13 @@ void Cmt(PlovaState& st, DrawSurface& s, const std::string& path, const ReadCont
     TextFont font{fd.FixedFace, w, 2.0 * fd.CommentTextSize, 0, ""};
     if (!fontPerLine) s.SelectTextFont(font);
 
+    // Lines whose cells start below the page cannot be seen on any surface, and the page is
+    // already reported as too long; more lines than kMaxCommentPieces on one page stand closer
+    // than a printer dot (a comment size near 0 may not even move y). Either way the rest of
+    // the file is left out, so a file of endless lines ends here.
+    std::size_t pieces = 0;
+    auto Enough = [&] { return BelowPage(y, lh) || pieces >= kMaxCommentPieces; };
+
     PieceBreaker breaker(s, fd.XAxisLength + 100);
     ForEachLine(text, [&](std::string_view raw) {
         std::string line = DecodeText(raw, enc);
@@ -171,10 +218,12 @@ void Cmt(PlovaState& st, DrawSurface& s, const std::string& path, const ReadCont
         breaker.StartLine(line);
         do {
             s.DrawText(x, y, breaker.Next());
+            ++pieces;
             y = static_cast<float>(y + lh);
             if (y > st.DrawnBottom) st.DrawnBottom = y;
-        } while (!breaker.Done());
+        } while (!breaker.Done() && !Enough());
         if (fontPerLine) s.ReleaseTextFont();
+        return !Enough();
     });
 
     if (!fontPerLine) s.ReleaseTextFont();

@@ -84,8 +84,11 @@ public:
     std::int32_t ToDeviceX(float x) const { return RoundHalfEven(double(x) * double(dotsPerMmX_)); }
     std::int32_t ToDeviceY(float y) const { return RoundHalfEven(double(y) * double(dotsPerMmY_)); }
 
+    // Widths run from 1 to kMaxPenWidth: Qt refuses a wider pen (and draws a thin one), and a
+    // metafile pen holds its width in 16 bits; a negative LTP of -32768 asks for far more.
+    static constexpr std::int32_t kMaxPenWidth = 32767;
     void SetPen(std::int16_t style, std::int32_t width, Rgb colour) {
-        DoSetPen(style, width < 1 ? 1 : width, colour);
+        DoSetPen(style, width < 1 ? 1 : width > kMaxPenWidth ? kMaxPenWidth : width, colour);
     }
     void ReleasePen() { DoReleasePen(); }
     void SetFill(std::optional<Rgb> colour) { DoSetFill(colour); }

@@ -253,10 +253,23 @@ TEST_F(ItemReaderFile, ItemLongerThanTheBuffer) {
     auto in = ItemReader::Open(Write("wide.dat", "1," + title + ",7\r\n" + title + "\r\n8"));
     ASSERT_NE(in, nullptr);
     EXPECT_EQ(in->ReadF32(), 1.0f);
-    EXPECT_EQ(in->ReadText(), title);
+    // A text keeps its first 64 KiB, more than any page can show; reading goes on after it.
+    EXPECT_EQ(in->ReadText(), title.substr(0, 64 * 1024));
     EXPECT_EQ(in->ReadF32(), 7.0f);
     in->SkipLine();
     EXPECT_EQ(in->ReadF32(), 8.0f);
+}
+
+TEST_F(ItemReaderFile, OverlongItemsAreCutOnACharacterAndOverlongNumbersDoNotFit) {
+    // 64 KiB less one byte of "x", then "あ" (3 bytes) across the limit: the text stops before it.
+    const std::string text = std::string(64 * 1024 - 1, 'x') + "あ" + std::string(1000, 'y');
+    const std::string zeros = std::string(64 * 1024, '0') + "1"; // 1, but too long to keep
+    auto in = ItemReader::Open(Write("long.dat", text + "\r\n" + zeros + "\r\n" + zeros + "\r\n2"));
+    ASSERT_NE(in, nullptr);
+    EXPECT_EQ(in->ReadText(), std::string(64 * 1024 - 1, 'x'));
+    EXPECT_THROW(in->ReadF32(), DataError);
+    EXPECT_THROW(in->ReadI32(), DataError);
+    EXPECT_EQ(in->ReadF32(), 2.0f);
 }
 
 TEST_F(ItemReaderFile, EncodingFromTheStartOfALargeFile) {

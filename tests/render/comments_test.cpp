@@ -289,6 +289,7 @@ TEST_F(Comments, BreaksFallWhereGrowingOneCharacterAtATimePutsThem) {
     std::mt19937 rng(7);
     std::uniform_int_distribution<int> pick(0, 11), length(0, 400);
     st.fd.XAxisLength = -70; // limit 30 mm
+    st.edges.CommentTop = -1e5f; // far above the page, so no piece falls below its bottom
     for (int round = 0; round < 200; ++round) {
         std::string line;
         for (int n = length(rng); n > 0; --n) line += alphabet[pick(rng)];
@@ -319,8 +320,9 @@ TEST_F(Comments, MegabyteLineOfCharactersThatTakeNoWidthIsOnePiece) {
     EXPECT_EQ(Texts(u), std::vector<std::string>{line});
 }
 
-TEST_F(Comments, MegabyteLineBreaksEverySixtyCharacters) {
-    const std::string line(1 << 20, 'x');
+TEST_F(Comments, HalfMegabyteLineBreaksEverySixtyCharacters) {
+    const std::string line(1 << 19, 'x');
+    st.edges.CommentTop = -2e5f; // far above the page, so no piece falls below its bottom
     Cmt(st, s, Write(line), ctx);
     const auto texts = s.All<RecText>();
     ASSERT_EQ(texts.size(), (line.size() + 59) / 60);

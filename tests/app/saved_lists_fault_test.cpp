@@ -1,0 +1,165 @@
+// The saved slot lists under faults: a writer killed at any moment leaves the old three lists or
+// the new three, never a mix. The writer runs in a child (this test program again, in the helper
+// test below) that rewrites the lists in a loop with two alternating contents until it is killed.
+
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <chrono>
+#include <random>
+#include <thread>
+
+#include "app/saved_lists.h"
+#include "app/saved_slot_set.h"
+
+namespace plova {
+namespace {
+
+constexpr char kDirVar[] = "PLOVA_LISTS_WRITER_DIR";
+constexpr char kReadyVar[] = "PLOVA_LISTS_WRITER_READY_FD";
+
+// Generation g of the lists: every line names it, and the two generations differ in length, so a
+// file cut short or taken from the other generation shows.
+SavedLists Generation(int g) {
+    SavedLists l;
+    const QString tag = g == 0 ? QStringLiteral("old") : QStringLiteral("new-and-longer");
+    for (int k = 0; k < kFileKinds; ++k) {
+        l.pickers[k] = {QStringLiteral("c: [%1]").arg(tag),
+                        QStringLiteral("/data/%1/%2").arg(tag).arg(k),
+                        QStringLiteral("*.%1").arg(tag)};
+        for (int s = 0; s < kSlotCount; ++s)
+            l.boxes[k][s] = QStringLiteral("/data/%1/kind%2/slot%3.dat").arg(tag).arg(k).arg(s);
+    }
+    return l;
+}
+
+// Which generation a file holds: 0, 1, or -1 when it is neither whole.
+int GenerationOf(const QString& path, int kind) {
+    const std::optional<QStringList> lines = ReadSlotListFile(path);
+    if (!lines) return -1;
+    for (int g = 0; g < 2; ++g) {
+        const SavedLists l = Generation(g);
+        QStringList want{l.pickers[kind - 1].drive, l.pickers[kind - 1].folder,
+                         l.pickers[kind - 1].pattern};
+        for (const QString& b : l.boxes[kind - 1]) want << b;
+        if (*lines == want) return g;
+    }
+    return -1;
+}
+
+// Not a test: the writer loop of the child. Skipped unless the parent test started it.
+TEST(SavedListsFault, DISABLED_WriterLoop) {
+    const QString dir = qEnvironmentVariable(kDirVar);
+    if (dir.isEmpty()) GTEST_SKIP();
+    const int ready = qEnvironmentVariableIntValue(kReadyVar);
+    for (int i = 0;; ++i) {
+        QString error;
+        if (!WriteSavedLists(dir, Generation(i % 2), error)) _exit(3);
+        // The first full write is the "old" state the kills start from.
+        if (i == 0 && ::write(ready, "x", 1) != 1) _exit(4);
+    }
+}
+
+TEST(SavedListsFault, WriterKilledAtAnyMomentLeavesTheOldOrTheNewListsWhole) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    qputenv(kDirVar, dir.path().toUtf8());
+    std::mt19937 rng(20261220);
+    std::uniform_int_distribution<int> delayUs(0, 4000);
+    int seen[2] = {0, 0};
+    for (int round = 0; round < 150; ++round) {
+        int fds[2];
+        ASSERT_EQ(::pipe(fds), 0);
+        qputenv(kReadyVar, QByteArray::number(fds[1]));
+        const pid_t pid = ::fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            ::close(fds[0]);
+            char filter[] = "--gtest_filter=SavedListsFault.DISABLED_WriterLoop";
+            char disabled[] = "--gtest_also_run_disabled_tests";
+            char self[] = "/proc/self/exe";
+            char* argv[] = {self, filter, disabled, nullptr};
+            ::execv(self, argv);
+            _exit(127);
+        }
+        ::close(fds[1]);
+        char c = 0;
+        ASSERT_EQ(::read(fds[0], &c, 1), 1) << "the writer did not start";
+        ::close(fds[0]);
+        std::this_thread::sleep_for(std::chrono::microseconds(delayUs(rng)));
+        ::kill(pid, SIGKILL);
+        int status = 0;
+        ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+        ASSERT_TRUE(WIFSIGNALED(status)) << "the writer stopped by itself, status " << status;
+
+        // Each list file on the disk is whole, and what a reader takes is one generation.
+        int gen[kFileKinds];
+        for (int k = 1; k <= kFileKinds; ++k) {
+            const QString raw = QDir(dir.path()).filePath(SlotListFileName(k));
+            ASSERT_NE(GenerationOf(raw, k), -1) << "round " << round << ": " << raw.toStdString();
+            gen[k - 1] = GenerationOf(SlotListPathToRead(dir.path(), k), k);
+        }
+        ASSERT_NE(gen[0], -1) << "round " << round;
+        EXPECT_EQ(gen[1], gen[0]) << "round " << round << ": stock2 from the other drawing";
+        EXPECT_EQ(gen[2], gen[0]) << "round " << round << ": stock3 from the other drawing";
+        ++seen[gen[0]];
+    }
+    qunsetenv(kDirVar);
+    qunsetenv(kReadyVar);
+    // Both generations came up, or the kills did not land across the writes at all.
+    EXPECT_GT(seen[0], 0);
+    EXPECT_GT(seen[1], 0);
+
+    // The next write finishes or drops whatever the last kill left, and leaves only the lists.
+    QString error;
+    ASSERT_TRUE(WriteSavedLists(dir.path(), Generation(1), error)) << error.toStdString();
+    for (int k = 1; k <= kFileKinds; ++k)
+        EXPECT_EQ(GenerationOf(QDir(dir.path()).filePath(SlotListFileName(k)), k), 1);
+    const QStringList left = QDir(dir.path()).entryList({"stock*"}, QDir::Files);
+    EXPECT_EQ(left, QStringList({"stock1.txt", "stock2.txt", "stock3.txt"}));
+}
+
+// The two halves of an interrupted write, set up by hand: before the commit mark the old lists
+// count, after it the new ones, for a reader at once and for the next write.
+TEST(SavedListsFault, InterruptedWriteIsDroppedBeforeItsMarkAndFinishedAfterIt) {
+    for (bool marked : {false, true}) {
+        SCOPED_TRACE(marked);
+        QTemporaryDir dir;
+        ASSERT_TRUE(dir.isValid());
+        QString error;
+        ASSERT_TRUE(WriteSavedLists(dir.path(), Generation(0), error));
+        // Killed after stock1 was renamed: only stock2 and stock3 are still pending.
+        for (int k = 2; k <= kFileKinds; ++k) {
+            QFile f(QDir(dir.path()).filePath(SlotListFileName(k)) + ".new");
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write(SlotListBytes(Generation(1).pickers[k - 1], Generation(1).boxes[k - 1]));
+        }
+        {
+            QFile f(QDir(dir.path()).filePath(SlotListFileName(1)));
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write(SlotListBytes(Generation(marked ? 1 : 0).pickers[0],
+                                  Generation(marked ? 1 : 0).boxes[0]));
+        }
+        if (marked) {
+            QFile f(QDir(dir.path()).filePath("stock.commit"));
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        }
+        const int want = marked ? 1 : 0;
+        for (int k = 1; k <= kFileKinds; ++k)
+            EXPECT_EQ(GenerationOf(SlotListPathToRead(dir.path(), k), k), want) << k;
+        SlotSet saved;
+        std::string e;
+        ASSERT_TRUE(ReadSavedSlotSet(dir.path().toStdString(), saved, e)) << e;
+        EXPECT_EQ(QString::fromStdString(saved[0].numeric), Generation(want).boxes[1][0]);
+    }
+}
+
+} // namespace
+} // namespace plova

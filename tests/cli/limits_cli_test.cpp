@@ -1,0 +1,168 @@
+// Bad inputs through the plova executable: the exit status, the message lines the screen drawing
+// prints, and the printer and metafile outputs that are (or are not) written.
+
+#include <sys/wait.h>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "model/messages.h"
+
+namespace plova {
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::string_literals;
+
+std::string Format(const std::string& l4 = "60,0,10,0,15,4,4,0", const std::string& l9 = "3,1,5,0",
+                   const std::string& series = "0,1,2,0,0,1,5,\"L\"\r\n") {
+    return "a\r\nb\r\nc\r\n" + l4 + "\r\nd\r\n50,0,10,0,5\r\ne\r\nf\r\n" + l9 +
+           "\r\ng\r\n3,1,5,0\r\nh\r\ni\r\n3,1,\"X\"\r\nj\r\n3,1,\"Y\"\r\nk\r\nl\r\n" + series;
+}
+
+struct Outcome {
+    int status = -1;
+    std::vector<std::string> out, err;
+};
+
+class CliLimits : public ::testing::Test {
+protected:
+    fs::path dir;
+    void SetUp() override {
+        dir = fs::temp_directory_path() /
+              ("plova-cli-limits-" + std::to_string(std::random_device{}()));
+        fs::create_directories(dir);
+    }
+    void TearDown() override { fs::remove_all(dir); }
+
+    std::string Write(const std::string& name, const std::string& bytes) {
+        std::ofstream(dir / name, std::ios::binary) << bytes;
+        return (dir / name).string();
+    }
+    static std::vector<std::string> Lines(const fs::path& p) {
+        std::ifstream in(p, std::ios::binary);
+        std::vector<std::string> lines;
+        for (std::string l; std::getline(in, l);) lines.push_back(l);
+        return lines;
+    }
+    // Runs plova with the arguments (no blanks in them) and collects its two streams.
+    Outcome Plova(const std::string& args) {
+        const fs::path out = dir / "stdout", err = dir / "stderr";
+        const std::string cmd = std::string("'") + PLOVA_EXE + "' " + args + " >'" + out.string() +
+                                "' 2>'" + err.string() + "'";
+        const int raw = std::system(cmd.c_str());
+        Outcome r;
+        r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+        r.out = Lines(out);
+        r.err = Lines(err);
+        return r;
+    }
+    std::string Out(const char* name) { return (dir / name).string(); }
+    static bool StartsWith(const fs::path& p, std::string_view magic) {
+        std::ifstream in(p, std::ios::binary);
+        std::string head(magic.size(), '\0');
+        in.read(head.data(), static_cast<std::streamsize>(head.size()));
+        return in && head == magic;
+    }
+};
+
+std::string Line(std::string_view title, std::string_view text) {
+    return std::string(title) + "\t" + std::string(text);
+}
+
+TEST_F(CliLimits, CheckPrintsTheScreensMessagesAndFailsWhenASlotEnds) {
+    const std::string nums = Write("n.dat", "3\r\n1,1\r\n2,4\r\n3,9\r\n");
+    const std::string i16 = Write("i16.dat", Format("60,0,10,40000,15,4,4,0"));
+    const std::string huge = Write("huge.dat", "2147483648\r\n1,1\r\n");
+    const std::string hugeX = Write("hugex.dat", "2\r\n1,1\r\n1e39,2\r\n");
+    const std::string dv = Write("dv.dat", Format("60,0,10,0,15,4,4,0", "3,1,3.4e38,0"));
+    const std::string oneLine = Write("one.dat", "one line\r\n");
+    struct Case {
+        std::string args;
+        int status;
+        std::vector<std::string> out;
+    };
+    const std::vector<Case> cases = {
+        {"--slot A=" + i16 + "," + nums,
+         1,
+         {Line(" 1st Format Data Error", msg::BadValueBeforeData(i16))}},
+        {"--slot E=" + i16 + "," + nums, 1, {Line("", msg::BadValueBeforeData(i16))}},
+        {"--slot B=" + Write("f.dat", Format()) + "," + huge,
+         1,
+         {Line(" 2nd Graph Data Error", msg::BadValueBeforeData(huge))}},
+        {"--slot C=" + Out("f.dat") + "," + hugeX,
+         1,
+         {Line(" 3rd Graph Data Error", msg::BadData)}},
+        {"--slot D=" + dv + "," + nums, 0, {}},
+        {"--slot A=" + oneLine, 1, {Line(" 1st Format Data Error", msg::FormatTooShort(oneLine))}},
+        {"--slot A=" + dir.string() + "," + nums,
+         1,
+         {Line(" 1st Format Data Error", msg::CannotOpenFormat(dir.string()))}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args);
+        const Outcome r = Plova("check " + c.args);
+        EXPECT_EQ(r.status, c.status);
+        EXPECT_EQ(r.out, c.out);
+        EXPECT_TRUE(r.err.empty()) << r.err[0];
+    }
+}
+
+TEST_F(CliLimits, RenderWritesThePrinterAndMetafileDrawingsOfABadSlot) {
+    // The curve of IPL 32767 through 32767 points is refused on the screen; the silent drawings
+    // still give a page with the frame.
+    std::string n = "32767\r\n";
+    for (int i = 1; i <= 32767; ++i) n += std::to_string(i) + "," + std::to_string(i % 10) + "\r\n";
+    const std::string f =
+        Write("f.dat", Format("60,0,10,0,15,4,4,0", "3,1,5,0", "0,1,2,0,32767,1,5,\"L\"\r\n"));
+    const Outcome r = Plova("render --slot A=" + f + "," + Write("n.dat", n) + " -o " + Out("x.pdf") +
+                        " -o " + Out("x.wmf"));
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, std::vector<std::string>({Line(" 1st Graph Data Error", msg::BadCount)}));
+    EXPECT_TRUE(StartsWith(dir / "x.pdf", "%PDF"));
+    EXPECT_TRUE(StartsWith(dir / "x.wmf", "\xD7\xCD\xC6\x9A"));
+}
+
+TEST_F(CliLimits, CommentsRunningPastThePageWithholdThePrintButNotTheMetafile) {
+    const std::string f = Write("f.dat", Format());
+    const std::string n = Write("n.dat", "3\r\n1,1\r\n2,4\r\n3,9\r\n");
+    const std::string c = Write("c.txt", std::string(1 << 20, 'x') + "\r\n");
+    const std::string slot = "--slot A=" + f + "," + n + "," + c;
+    const std::string overflow = Line(msg::PageOverflowTitle, msg::PageOverflow);
+
+    const Outcome check = Plova("check " + slot);
+    EXPECT_EQ(check.status, 1);
+    EXPECT_EQ(check.out, std::vector<std::string>({overflow}));
+
+    const Outcome render = Plova("render " + slot + " -o " + Out("x.pdf") + " -o " + Out("x.wmf"));
+    EXPECT_EQ(render.status, 1);
+    ASSERT_EQ(render.err.size(), 2u);
+    EXPECT_EQ(render.err[0], overflow);
+    EXPECT_EQ(render.err[1], "plova: " + Out("x.pdf") + " not written: the page cannot be printed");
+    EXPECT_FALSE(fs::exists(dir / "x.pdf"));
+    EXPECT_TRUE(StartsWith(dir / "x.wmf", "\xD7\xCD\xC6\x9A"));
+}
+
+TEST_F(CliLimits, BytesOfNoEncodingAndNulBytesDrawWithoutAWord) {
+    const std::string f = Write(
+        "f.dat", Format("60,0,10,0,15,4,4,0", "3,1,5,0", "0,1,2,0,0,1,5,\"L\0\x80\xFF\"\r\n"s));
+    const std::string n = Write("n.dat", "3\r\n1,1\r\n2,\0\r\n3,9\r\n"s);
+    const std::string c = Write("c.txt", "\x80\xFF\xFE\0x\r\n"s);
+    const Outcome r = Plova("render --slot A=" + f + "," + n + "," + c + " -o " + Out("x.pdf") +
+                        " -o " + Out("x.wmf") + " -o " + Out("x.png"));
+    EXPECT_EQ(r.status, 0);
+    EXPECT_TRUE(r.err.empty()) << r.err[0];
+    EXPECT_TRUE(StartsWith(dir / "x.pdf", "%PDF"));
+    EXPECT_TRUE(StartsWith(dir / "x.wmf", "\xD7\xCD\xC6\x9A"));
+    EXPECT_TRUE(StartsWith(dir / "x.png", "\x89PNG"));
+}
+
+} // namespace
+} // namespace plova
