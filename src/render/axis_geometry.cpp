@@ -1,5 +1,7 @@
 #include "render/axis_geometry.h"
 
+#include "render/number_format.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -25,7 +27,8 @@ bool Unusable(float divisions, float shift) {
 } // namespace
 
 float DivisionT(double k, float divisions, float shift) {
-    return static_cast<float>((k + double(shift)) / double(divisions));
+    // The grid and the numbers must put a division at the same t: the same float arithmetic.
+    return DivisionFraction(static_cast<float>(k), shift, divisions);
 }
 
 DivisionRange DivisionsUpTo(float divisions, float shift, double tLo, double tHi) {

@@ -8,7 +8,8 @@
 
 namespace plova {
 
-// Fraction of the axis length at division k: (k + S) / D, rounded once to a 32-bit float.
+// Fraction of the axis length at division k: (k + S) / D in 32-bit float arithmetic, as the
+// axis numbers compute it.
 float DivisionT(double k, float divisions, float shift);
 
 // Division indices first..last (whole numbers held in doubles, so that division counts beyond
