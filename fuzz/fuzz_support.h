@@ -30,7 +30,8 @@ inline std::string ScratchFile(const std::string& name, std::string_view bytes) 
 
 class FixedMeasurer final : public TextMeasurer {
 public:
-    float WidthMm(const std::string&, double cellWidthPx, std::int32_t, std::string_view text) override {
+    float WidthMm(const std::string&, double cellWidthPx, std::int32_t,
+                  std::string_view text) override {
         return static_cast<float>(double(Utf8Length(text)) * cellWidthPx * 0.75 * 15 / 56.69291);
     }
 };

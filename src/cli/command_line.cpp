@@ -32,7 +32,8 @@ std::vector<std::string> SplitCommas(const std::string& s) {
 
 bool ParseSlot(const std::string& v, SlotSet& slots, std::string& error) {
     if (v.size() < 2 || v[1] != '=' || v[0] < 'A' || v[0] > 'F') {
-        error = "--slot wants LETTER=FORMAT[,NUMERIC[,COMMENT]] with a letter A to F, not '" + v + "'";
+        error =
+            "--slot wants LETTER=FORMAT[,NUMERIC[,COMMENT]] with a letter A to F, not '" + v + "'";
         return false;
     }
     std::vector<std::string> parts = SplitCommas(v.substr(2));
@@ -56,10 +57,12 @@ bool ParseSlot(const std::string& v, SlotSet& slots, std::string& error) {
 
 std::string UsageText() {
     return "usage: plova                                  the desktop program\n"
-           "       plova check SLOTS                      print the messages of the screen drawing\n"
+           "       plova check SLOTS                      print the messages of the screen "
+           "drawing\n"
            "       plova render SLOTS -o OUT [-o OUT...]  write .png, .pdf, .svg or .wmf files\n"
            "SLOTS: --slot A=FORMAT[,NUMERIC[,COMMENT]] (A to F), --saved [DIR], --example\n"
-           "render options: --screen-dpi N (96), --printer-dpi N (600), --select X1,Y1,X2,Y2 (mm)\n";
+           "render options: --screen-dpi N (96), --printer-dpi N (600), --select X1,Y1,X2,Y2 "
+           "(mm)\n";
 }
 
 ParseResult ParseCommandLine(const std::vector<std::string>& args, SavedLoader saved,
@@ -111,7 +114,8 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args, SavedLoader s
             anySlots = true;
         } else if (a == "--saved") {
             std::string dir;
-            if (i + 1 < args.size() && !args[i + 1].empty() && args[i + 1][0] != '-') dir = args[++i];
+            if (i + 1 < args.size() && !args[i + 1].empty() && args[i + 1][0] != '-')
+                dir = args[++i];
             if (!saved(dir, cl.slotSet, r.error)) return r;
             anySlots = true;
         } else if (a == "-o" || a == "--output") {
@@ -127,7 +131,8 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args, SavedLoader s
             if (!v) return r;
             double d = 0;
             if (!ParseNumber(*v, d) || d < 10 || d > 4800) {
-                r.error = a + " wants a resolution between 10 and 4800 dots per inch, not '" + *v + "'";
+                r.error =
+                    a + " wants a resolution between 10 and 4800 dots per inch, not '" + *v + "'";
                 return r;
             }
             (a == "--screen-dpi" ? cl.screenDpi : cl.printerDpi) = d;
@@ -142,7 +147,8 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args, SavedLoader s
                 r.error = "--select wants X1,Y1,X2,Y2 in page millimetres, not '" + *v + "'";
                 return r;
             }
-            cl.select = std::make_pair(PointMm{float(n[0]), float(n[1])}, PointMm{float(n[2]), float(n[3])});
+            cl.select = std::make_pair(PointMm{float(n[0]), float(n[1])},
+                                       PointMm{float(n[2]), float(n[3])});
         } else {
             r.error = "unknown option '" + a + "'";
             return r;
@@ -162,7 +168,8 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args, SavedLoader s
             std::string ext = dot == std::string::npos ? "" : o.substr(dot);
             for (char& c : ext) c = char(std::tolower(static_cast<unsigned char>(c)));
             if (ext != ".png" && ext != ".pdf" && ext != ".wmf" && ext != ".svg") {
-                r.error = "cannot tell the kind of output '" + o + "' (end it in .png, .pdf, .svg or .wmf)";
+                r.error = "cannot tell the kind of output '" + o +
+                          "' (end it in .png, .pdf, .svg or .wmf)";
                 return r;
             }
         }

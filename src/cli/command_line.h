@@ -21,7 +21,7 @@ struct CommandLine {
 
 struct ParseResult {
     std::optional<CommandLine> line;
-    std::string error;  // one line, when line is empty
+    std::string error; // one line, when line is empty
 };
 
 // Reads the slot lists of a folder (--saved) into slots; defined with the saved lists.

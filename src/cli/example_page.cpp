@@ -72,8 +72,10 @@ bool LoadExampleSlots(SlotSet& slots, std::string& error) {
         const std::string l(1, char('a' + i));
         SlotFiles files;
         if (Has(l + "_format.dat")) files.format = dir + l + "_format.dat";
-        if (!files.format.empty() && Has(l + "_numeric.dat")) files.numeric = dir + l + "_numeric.dat";
-        if (!files.format.empty() && Has(l + "_comment.txt")) files.comment = dir + l + "_comment.txt";
+        if (!files.format.empty() && Has(l + "_numeric.dat"))
+            files.numeric = dir + l + "_numeric.dat";
+        if (!files.format.empty() && Has(l + "_comment.txt"))
+            files.comment = dir + l + "_comment.txt";
         slots[static_cast<std::size_t>(i)] = files;
     }
     return true;

@@ -18,11 +18,18 @@ int main(int argc, char** argv) {
     }
     const plova::CommandLine& cl = *parsed.line;
     switch (cl.command) {
-    case plova::CommandLine::Command::Help: std::cout << plova::UsageText(); return 0;
-    case plova::CommandLine::Command::Version: std::cout << "plova 1.04\n"; return 0;
-    case plova::CommandLine::Command::Check: return plova::RunCheck(cl);
-    case plova::CommandLine::Command::Render: return plova::RunRender(cl);
-    case plova::CommandLine::Command::Desktop: return plova::RunDesktop(argc, argv);
+    case plova::CommandLine::Command::Help:
+        std::cout << plova::UsageText();
+        return 0;
+    case plova::CommandLine::Command::Version:
+        std::cout << "plova 1.04\n";
+        return 0;
+    case plova::CommandLine::Command::Check:
+        return plova::RunCheck(cl);
+    case plova::CommandLine::Command::Render:
+        return plova::RunRender(cl);
+    case plova::CommandLine::Command::Desktop:
+        return plova::RunDesktop(argc, argv);
     }
     return 2;
 }

@@ -22,15 +22,15 @@ inline std::int32_t RoundHalfEven(double v) {
     if (std::isnan(v)) return 0;
     if (v >= 2147483647.0) return std::numeric_limits<std::int32_t>::max();
     if (v <= -2147483648.0) return std::numeric_limits<std::int32_t>::min();
-    double r = std::nearbyint(v);  // the default rounding mode rounds halves to even
+    double r = std::nearbyint(v); // the default rounding mode rounds halves to even
     return static_cast<std::int32_t>(r);
 }
 
 struct CanvasSizeRow {
-    char letter;              // 'A'..'G'
-    std::string_view caption; // the size button's caption
-    char stored;              // the settings store value 'a'..'g'
-    std::int32_t viewWidth, viewHeight;  // twips
+    char letter;                        // 'A'..'G'
+    std::string_view caption;           // the size button's caption
+    char stored;                        // the settings store value 'a'..'g'
+    std::int32_t viewWidth, viewHeight; // twips
     bool horizontalScrollBar;
 };
 
@@ -76,6 +76,8 @@ void PrinterScale(float screenTwipsPerPixelX, float screenTwipsPerPixelY,
 void MetaScale(float screenTwipsPerPixelX, float screenTwipsPerPixelY, ScaleFactors& sf);
 
 // Twips per pixel for a resolution in dots per inch.
-inline float TwipsPerPixel(double dpi) { return static_cast<float>(1440.0 / dpi); }
+inline float TwipsPerPixel(double dpi) {
+    return static_cast<float>(1440.0 / dpi);
+}
 
 } // namespace plova

@@ -10,10 +10,10 @@ namespace plova {
 class DataError : public std::runtime_error {
 public:
     enum class Kind {
-        EndOfFile,    // an item was asked for with no character left
-        OutOfRange,   // a number does not fit its type
-        Computation,  // zero divisor, non-finite result, table bound of a curve
-        TooLarge,     // N > 32767, curve arrays too large
+        EndOfFile,   // an item was asked for with no character left
+        OutOfRange,  // a number does not fit its type
+        Computation, // zero divisor, non-finite result, table bound of a curve
+        TooLarge,    // N > 32767, curve arrays too large
     };
     DataError(Kind kind, const std::string& what) : std::runtime_error(what), kind_(kind) {}
     Kind kind() const { return kind_; }

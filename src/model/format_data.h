@@ -40,7 +40,8 @@ struct FormatData {
     std::string YTitle;
     // derived
     float FrameLeft = 0, FrameTop = 0, OriginX = 0, OriginY = 0;
-    std::string NumberFace, FixedFace;  // "ＭＳ Ｐ明朝"/"ＭＳ 明朝" or "ＭＳ Ｐゴシック"/"ＭＳ ゴシック"
+    std::string NumberFace,
+        FixedFace; // "ＭＳ Ｐ明朝"/"ＭＳ 明朝" or "ＭＳ Ｐゴシック"/"ＭＳ ゴシック"
 };
 
 struct SeriesStyle {
@@ -64,7 +65,7 @@ enum class ReadOutcome { Go, EndSlot };
 struct ReadContext {
     Mode mode = Mode::Reporting;
     Reporter* reporter = nullptr;
-    int slotNo = 1;  // 1..6
+    int slotNo = 1; // 1..6
 };
 
 // Reads lines 1..16 with their checks, replacements and derived values. EndSlot only in

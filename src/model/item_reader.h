@@ -30,12 +30,12 @@ public:
     ItemReader(const ItemReader&) = delete;
     ItemReader& operator=(const ItemReader&) = delete;
 
-    bool AtEnd();                 // no character left
-    void SkipLine();              // the rest of the current line, including its line end
+    bool AtEnd();    // no character left
+    void SkipLine(); // the rest of the current line, including its line end
     std::int16_t ReadI16();
     std::int32_t ReadI32();
     float ReadF32();
-    std::string ReadText();       // decoded to UTF-8 with the file's encoding
+    std::string ReadText(); // decoded to UTF-8 with the file's encoding
 
     // The encoding used for text items (decided from the file's start; see text_codec.h).
     TextEncoding encoding() const { return encoding_; }

@@ -30,33 +30,56 @@ std::string NumericTitle(int slotNo);
 
 namespace msg {
 // Fixed part of the format data file.
-inline constexpr std::string_view XmnXmx = "XMN を XMX より小さく設定して下さい。描画を中断します。";
-inline constexpr std::string_view Xlg = "XLG は 0, 1 の中から選んで下さい。XLG=0 として描画を続行します。";
-inline constexpr std::string_view Fnt = "FNT は 0, 1 から選んで下さい。FNT=0 として描画を継続します。";
-inline constexpr std::string_view YmnYmx = "YMN を YMX より小さく設定して下さい。描画を中断します。";
-inline constexpr std::string_view Ylg = "YLG は 0, 1 の中から選んで下さい。YLG=0 として描画を続行します。";
-inline constexpr std::string_view Xnd = "XND は 0 から 6 までの整数から選んで下さい。XND=0 として描画を継続します。";
-inline constexpr std::string_view Xdv = "XDV は 1 以上に設定して下さい。XDV=1 として描画を継続します。";
-inline constexpr std::string_view XmnDigits = "XMN の整数部は (7-XND) 桁以下の数字にして下さい。描画を中断します。";
-inline constexpr std::string_view XmxDigits = "XMX の整数部は (7-XND) 桁以下の数字にして下さい。描画を中断します。";
-inline constexpr std::string_view Xds = "XDS は -1 < XDS < 1 の範囲で設定して下さい。XDS=0 として描画を継続します。";
-inline constexpr std::string_view Ynd = "YND は 0 から 6 までの整数から選んで下さい。YND=0 として描画を継続します。";
-inline constexpr std::string_view Ydv = "YDV は 1 以上に設定して下さい。YDV=1 として描画を継続します。";
-inline constexpr std::string_view YmnDigits = "YMN の整数部は (7-YND) 桁以下の数字にして下さい。描画を中断します。";
-inline constexpr std::string_view YmxDigits = "YMX の整数部は (7-YND) 桁以下の数字にして下さい。描画を中断します。";
-inline constexpr std::string_view Yds = "YDS は -1 < YDS < 1 の範囲で設定して下さい。YDS=0 として描画を継続します。";
-inline constexpr std::string_view Xlp = "XLP は  0, 1, 2 の中から選んで下さい。XLP=1 として描画を継続します。";
-inline constexpr std::string_view Ylp = "YLP は  0, 1, 2 の中から選んで下さい。YLP=1 として描画を継続します。";
+inline constexpr std::string_view XmnXmx =
+    "XMN を XMX より小さく設定して下さい。描画を中断します。";
+inline constexpr std::string_view Xlg =
+    "XLG は 0, 1 の中から選んで下さい。XLG=0 として描画を続行します。";
+inline constexpr std::string_view Fnt =
+    "FNT は 0, 1 から選んで下さい。FNT=0 として描画を継続します。";
+inline constexpr std::string_view YmnYmx =
+    "YMN を YMX より小さく設定して下さい。描画を中断します。";
+inline constexpr std::string_view Ylg =
+    "YLG は 0, 1 の中から選んで下さい。YLG=0 として描画を続行します。";
+inline constexpr std::string_view Xnd =
+    "XND は 0 から 6 までの整数から選んで下さい。XND=0 として描画を継続します。";
+inline constexpr std::string_view Xdv =
+    "XDV は 1 以上に設定して下さい。XDV=1 として描画を継続します。";
+inline constexpr std::string_view XmnDigits =
+    "XMN の整数部は (7-XND) 桁以下の数字にして下さい。描画を中断します。";
+inline constexpr std::string_view XmxDigits =
+    "XMX の整数部は (7-XND) 桁以下の数字にして下さい。描画を中断します。";
+inline constexpr std::string_view Xds =
+    "XDS は -1 < XDS < 1 の範囲で設定して下さい。XDS=0 として描画を継続します。";
+inline constexpr std::string_view Ynd =
+    "YND は 0 から 6 までの整数から選んで下さい。YND=0 として描画を継続します。";
+inline constexpr std::string_view Ydv =
+    "YDV は 1 以上に設定して下さい。YDV=1 として描画を継続します。";
+inline constexpr std::string_view YmnDigits =
+    "YMN の整数部は (7-YND) 桁以下の数字にして下さい。描画を中断します。";
+inline constexpr std::string_view YmxDigits =
+    "YMX の整数部は (7-YND) 桁以下の数字にして下さい。描画を中断します。";
+inline constexpr std::string_view Yds =
+    "YDS は -1 < YDS < 1 の範囲で設定して下さい。YDS=0 として描画を継続します。";
+inline constexpr std::string_view Xlp =
+    "XLP は  0, 1, 2 の中から選んで下さい。XLP=1 として描画を継続します。";
+inline constexpr std::string_view Ylp =
+    "YLP は  0, 1, 2 の中から選んで下さい。YLP=1 として描画を継続します。";
 // Series lines.
-inline constexpr std::string_view Pcl = "PCL は 0 から 15 までの整数から選んで下さい。PCL=0 にして描画を継続します。";
-inline constexpr std::string_view Ltp = "LTP は 5 以下の整数から選んで下さい。LTP=0 にして描画を継続します。";
-inline constexpr std::string_view Rps = "RPS は 0, 1, 2 の中から選んで下さい。RPS=0 にして描画を継続します。";
+inline constexpr std::string_view Pcl =
+    "PCL は 0 から 15 までの整数から選んで下さい。PCL=0 にして描画を継続します。";
+inline constexpr std::string_view Ltp =
+    "LTP は 5 以下の整数から選んで下さい。LTP=0 にして描画を継続します。";
+inline constexpr std::string_view Rps =
+    "RPS は 0, 1, 2 の中から選んで下さい。RPS=0 にして描画を継続します。";
 // Numeric data file.
-inline constexpr std::string_view BadCount = "データ数が不正です。ファイルを見直して下さい。描画を中断します。";
-inline constexpr std::string_view NoLogarithm = "ゼロ，負数に対数値はありません。描画を中断します。";
+inline constexpr std::string_view BadCount =
+    "データ数が不正です。ファイルを見直して下さい。描画を中断します。";
+inline constexpr std::string_view NoLogarithm =
+    "ゼロ，負数に対数値はありません。描画を中断します。";
 inline constexpr std::string_view EqualX = "ゼロで割られます。IPL=0 にして描画を継続します。";
 // The read-error trap of the driver.
-inline constexpr std::string_view BadData = "データが不正です。ファイルを見直して下さい。描画を中断します。";
+inline constexpr std::string_view BadData =
+    "データが不正です。ファイルを見直して下さい。描画を中断します。";
 // Page check after the screen drawing (title "Format Data Error").
 inline constexpr std::string_view PageOverflow = "ページを越えます。印刷はできません。";
 inline constexpr std::string_view PageOverflowTitle = "Format Data Error";

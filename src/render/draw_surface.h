@@ -33,25 +33,33 @@ struct DevicePoint {
 };
 
 // Pen styles 0..5 as stored in files and metafiles.
-enum PenStyle : std::int16_t { kSolid = 0, kDash = 1, kDot = 2, kDashDot = 3, kDashDotDot = 4, kNullPen = 5 };
+enum PenStyle : std::int16_t {
+    kSolid = 0,
+    kDash = 1,
+    kDot = 2,
+    kDashDot = 3,
+    kDashDotDot = 4,
+    kNullPen = 5
+};
 
 // The fixed per-surface differences that element routines must know about.
 struct SurfaceTraits {
-    std::int32_t framePenWidth = 2;        // device units: 2 on screen and printer, 9 twips in the metafile
-    double circlePi = 3.1415;              // for the circle marker's radius S / sqrt(pi)
-    std::int32_t negativeLtpWidthFactor = 1;  // width of a negative LTP line = factor * |LTP|
-    bool legendLabelInNumberFace = false;  // the metafile draws legend labels in the number face
-    bool fontPerText = false;              // the printer fits its font to each text (comments: each line)
+    std::int32_t framePenWidth =
+        2;                    // device units: 2 on screen and printer, 9 twips in the metafile
+    double circlePi = 3.1415; // for the circle marker's radius S / sqrt(pi)
+    std::int32_t negativeLtpWidthFactor = 1; // width of a negative LTP line = factor * |LTP|
+    bool legendLabelInNumberFace = false;    // the metafile draws legend labels in the number face
+    bool fontPerText = false; // the printer fits its font to each text (comments: each line)
 };
 
 // A text font request. `w` is the cell width in device font units; `screenW` is the cell width the
 // same text has on the screen, in screen pixels (the printer fits to it, the metafile measures with
 // it); `fitSample` is the text the printer fits its font on.
 struct TextFont {
-    std::string face;          // UTF-8 face name as the format file names it, e.g. "ＭＳ Ｐ明朝"
+    std::string face; // UTF-8 face name as the format file names it, e.g. "ＭＳ Ｐ明朝"
     double w = 0;
     double screenW = 0;
-    std::int32_t escapement = 0;  // tenths of a degree: 0, or 900 for text running upwards
+    std::int32_t escapement = 0; // tenths of a degree: 0, or 900 for text running upwards
     std::string fitSample;
 };
 

@@ -13,14 +13,14 @@ namespace plova {
 struct SlotFiles {
     std::string format, numeric, comment;
 };
-using SlotSet = std::array<SlotFiles, 6>;  // A..F
+using SlotSet = std::array<SlotFiles, 6>; // A..F
 
 inline constexpr float kSlotLeftColumn = 25.0f;
 inline constexpr float kSlotRightColumn = 120.0f;
 inline constexpr float kFirstRowTop = 10.0f;
 
 struct PassResult {
-    int slotsEnded = 0;  // slots whose drawing ended early (a message said so, or silently)
+    int slotsEnded = 0; // slots whose drawing ended early (a message said so, or silently)
 };
 
 // Draws one slot's format and numeric data files. Returns false when the slot was ended early.

@@ -11,7 +11,7 @@
 
 namespace plova {
 
-void FrmDrw(PlovaState& st, DrawSurface& s);                      // frame.cpp
+void FrmDrw(PlovaState& st, DrawSurface& s);                       // frame.cpp
 void XnbDrw(PlovaState& st, DrawSurface& s, double w, double h);   // axis_numbers.cpp
 void YnbDrw(PlovaState& st, DrawSurface& s, double w, double h);   // axis_numbers.cpp
 void LXnbDrw(PlovaState& st, DrawSurface& s, double w, double h);  // log_axis_numbers.cpp

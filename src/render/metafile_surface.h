@@ -17,8 +17,8 @@ namespace plova {
 class MetafileSurface : public DrawSurface {
 public:
     // Starts a recording with the window origin and extent of `window`.
-    MetafileSurface(const MetaWindow& window, float screenTwipsPerPixelX, float screenTwipsPerPixelY,
-                    TextMeasurer& screenMeasurer);
+    MetafileSurface(const MetaWindow& window, float screenTwipsPerPixelX,
+                    float screenTwipsPerPixelY, TextMeasurer& screenMeasurer);
     ~MetafileSurface() override;
 
     // Closes the recording: the metafile's bytes (header, records, EOF record). The stand-in
@@ -53,7 +53,8 @@ private:
 
 // A placeable metafile file: the 22-byte header (1440 units per inch, bounding box = the recorded
 // window) followed by the metafile's bytes.
-std::vector<std::uint8_t> PlaceableMetafile(const std::vector<std::uint8_t>& wmf, const MetaWindow& w);
+std::vector<std::uint8_t> PlaceableMetafile(const std::vector<std::uint8_t>& wmf,
+                                            const MetaWindow& w);
 // A readable text dump of a metafile's records, one record a line (for golden tests and review).
 std::string DumpMetafile(const std::vector<std::uint8_t>& wmf);
 

@@ -46,7 +46,7 @@ bool EncodePng(const QImage& image, QByteArray& out) {
     png_set_filter(png, 0, PNG_FILTER_NONE);
     png_set_compression_level(png, 3);
     png_write_info(png, info);
-    png_set_filler(png, 0, PNG_FILLER_AFTER);  // RGB32 rows are B, G, R, unused on this machine
+    png_set_filler(png, 0, PNG_FILLER_AFTER); // RGB32 rows are B, G, R, unused on this machine
     png_set_bgr(png);
     for (int y = 0; y < rgb.height(); ++y)
         png_write_row(png, const_cast<png_bytep>(rgb.constScanLine(y)));

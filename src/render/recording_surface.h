@@ -11,24 +11,50 @@
 
 namespace plova {
 
-struct RecPen { std::int16_t style; std::int32_t width; Rgb colour; };
+struct RecPen {
+    std::int16_t style;
+    std::int32_t width;
+    Rgb colour;
+};
 struct RecReleasePen {};
-struct RecFill { std::optional<Rgb> colour; };
+struct RecFill {
+    std::optional<Rgb> colour;
+};
 struct RecReleaseFill {};
-struct RecLine { float x1, y1, x2, y2; };
-struct RecPolyline { std::vector<DevicePoint> pts; };
-struct RecPolygon { std::vector<DevicePoint> pts; };
-struct RecCircle { float cx, cy, r; };
-struct RecBox { float x1, y1, x2, y2; Rgb outline; };
-struct RecFrame { float left, top, width, height; };
-struct RecFont { TextFont font; };
+struct RecLine {
+    float x1, y1, x2, y2;
+};
+struct RecPolyline {
+    std::vector<DevicePoint> pts;
+};
+struct RecPolygon {
+    std::vector<DevicePoint> pts;
+};
+struct RecCircle {
+    float cx, cy, r;
+};
+struct RecBox {
+    float x1, y1, x2, y2;
+    Rgb outline;
+};
+struct RecFrame {
+    float left, top, width, height;
+};
+struct RecFont {
+    TextFont font;
+};
 struct RecReleaseFont {};
-struct RecText { float x, y; std::string text; };
-struct RecMirror { bool on; };
+struct RecText {
+    float x, y;
+    std::string text;
+};
+struct RecMirror {
+    bool on;
+};
 
-using RecOp = std::variant<RecPen, RecReleasePen, RecFill, RecReleaseFill, RecLine, RecPolyline,
-                           RecPolygon, RecCircle, RecBox, RecFrame, RecFont, RecReleaseFont, RecText,
-                           RecMirror>;
+using RecOp =
+    std::variant<RecPen, RecReleasePen, RecFill, RecReleaseFill, RecLine, RecPolyline, RecPolygon,
+                 RecCircle, RecBox, RecFrame, RecFont, RecReleaseFont, RecText, RecMirror>;
 
 class RecordingSurface : public DrawSurface {
 public:

@@ -18,7 +18,9 @@ bool Example(SlotSet& slots, std::string&) {
     return true;
 }
 
-ParseResult Parse(std::vector<std::string> args) { return ParseCommandLine(args, NoSaved, Example); }
+ParseResult Parse(std::vector<std::string> args) {
+    return ParseCommandLine(args, NoSaved, Example);
+}
 
 TEST(CommandLine, SlotsWithEmptyPartsAndLaterOptionsOverrideEarlierOnes) {
     ParseResult r = Parse({"check", "--example", "--slot", "B=g.dat,,c.txt", "--slot=F=f.dat"});
@@ -45,8 +47,8 @@ TEST(CommandLine, SavedTakesAnOptionalFolder) {
 }
 
 TEST(CommandLine, RenderOptions) {
-    ParseResult r = Parse({"render", "--example", "-o", "a.png", "-o", "b.PDF", "--screen-dpi", "120",
-                           "--printer-dpi", "300", "--select", "150,40,30,100"});
+    ParseResult r = Parse({"render", "--example", "-o", "a.png", "-o", "b.PDF", "--screen-dpi",
+                           "120", "--printer-dpi", "300", "--select", "150,40,30,100"});
     ASSERT_TRUE(r.line) << r.error;
     EXPECT_EQ(r.line->outputs.size(), 2u);
     EXPECT_EQ(r.line->screenDpi, 120);

@@ -122,8 +122,8 @@ TEST_F(CliLimits, RenderWritesThePrinterAndMetafileDrawingsOfABadSlot) {
     for (int i = 1; i <= 32767; ++i) n += std::to_string(i) + "," + std::to_string(i % 10) + "\r\n";
     const std::string f =
         Write("f.dat", Format("60,0,10,0,15,4,4,0", "3,1,5,0", "0,1,2,0,32767,1,5,\"L\"\r\n"));
-    const Outcome r = Plova("render --slot A=" + f + "," + Write("n.dat", n) + " -o " + Out("x.pdf") +
-                        " -o " + Out("x.wmf"));
+    const Outcome r = Plova("render --slot A=" + f + "," + Write("n.dat", n) + " -o " +
+                            Out("x.pdf") + " -o " + Out("x.wmf"));
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(r.err, std::vector<std::string>({Line(" 1st Graph Data Error", msg::BadCount)}));
     EXPECT_TRUE(StartsWith(dir / "x.pdf", "%PDF"));
@@ -156,7 +156,7 @@ TEST_F(CliLimits, BytesOfNoEncodingAndNulBytesDrawWithoutAWord) {
     const std::string n = Write("n.dat", "3\r\n1,1\r\n2,\0\r\n3,9\r\n"s);
     const std::string c = Write("c.txt", "\x80\xFF\xFE\0x\r\n"s);
     const Outcome r = Plova("render --slot A=" + f + "," + n + "," + c + " -o " + Out("x.pdf") +
-                        " -o " + Out("x.wmf") + " -o " + Out("x.png"));
+                            " -o " + Out("x.wmf") + " -o " + Out("x.png"));
     EXPECT_EQ(r.status, 0);
     EXPECT_TRUE(r.err.empty()) << r.err[0];
     EXPECT_TRUE(StartsWith(dir / "x.pdf", "%PDF"));

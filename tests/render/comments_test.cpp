@@ -288,7 +288,7 @@ TEST_F(Comments, BreaksFallWhereGrowingOneCharacterAtATimePutsThem) {
     const char* alphabet[] = {"a", "b", "c", "d", "e", "f", "g", "\n", "あ", "漢", "é", "😀"};
     std::mt19937 rng(7);
     std::uniform_int_distribution<int> pick(0, 11), length(0, 400);
-    st.fd.XAxisLength = -70; // limit 30 mm
+    st.fd.XAxisLength = -70;     // limit 30 mm
     st.edges.CommentTop = -1e5f; // far above the page, so no piece falls below its bottom
     for (int round = 0; round < 200; ++round) {
         std::string line;

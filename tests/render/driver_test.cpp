@@ -79,16 +79,12 @@ TEST_F(DriverTest, RowLayout) {
     // Each frame is 50 mm high, 5 mm below RowTop: a row ends 55 mm below its top.
     const std::string f = Write("f.dat", Format());
     struct Case {
-        std::string filled;  // letters of the filled slots
+        std::string filled; // letters of the filled slots
         std::vector<float> frameTops;
     };
     const std::vector<Case> cases = {
-        {"A", {15}},
-        {"AB", {15, 15}},
-        {"AC", {15, 70}},
-        {"B", {15}},
-        {"ABCD", {15, 15, 70, 70}},
-        {"ABE", {15, 15, 70}},
+        {"A", {15}}, {"AB", {15, 15}},           {"AC", {15, 70}},
+        {"B", {15}}, {"ABCD", {15, 15, 70, 70}}, {"ABE", {15, 15, 70}},
     };
     for (const Case& c : cases) {
         SlotSet slots;
@@ -116,14 +112,14 @@ TEST_F(DriverTest, SlotEndedEarlyStillDrawsItsCommentsAndKeepsTheNextSlotsGoing)
     ASSERT_EQ(reporter.got.size(), 1u);
     EXPECT_EQ(reporter.got[0].title, " 1st Format Data Error");
     EXPECT_EQ(reporter.got[0].text, msg::XmnXmx);
-    EXPECT_EQ(surface.All<RecFrame>().size(), 1u);  // slot D only
+    EXPECT_EQ(surface.All<RecFrame>().size(), 1u); // slot D only
 }
 
 TEST_F(DriverTest, FilesThatCannotBeOpenedEndTheSlotWithAMessageNamingThem) {
     SlotSet slots;
     slots[1] = {(dir / "missing.dat").string(), "", ""};
     slots[2] = {Write("f.dat", Format()), (dir / "gone.dat").string(), ""};
-    slots[4] = {dir.string(), "", ""};  // a folder
+    slots[4] = {dir.string(), "", ""}; // a folder
     PassResult r = Run(slots);
     EXPECT_EQ(r.slotsEnded, 3);
     ASSERT_EQ(reporter.got.size(), 3u);
@@ -210,7 +206,7 @@ TEST_F(DriverTest, ChebyshevFailureIsReportedOnScreenAndSkippedSilently) {
     RecordingSurface surf2;
     EXPECT_EQ(RunPass(s2, surf2, slots, Mode::Silent, silent).slotsEnded, 0);
     EXPECT_TRUE(silent.got.empty());
-    EXPECT_EQ(s2.lc[1], 2);  // the second series was read and drawn
+    EXPECT_EQ(s2.lc[1], 2); // the second series was read and drawn
 }
 
 } // namespace

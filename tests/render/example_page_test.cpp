@@ -29,7 +29,7 @@ SlotSet ExampleSlots() {
     for (int i = 0; i < 6; ++i) {
         const std::string l(1, char('a' + i));
         set[static_cast<std::size_t>(i)] = {dir + l + "_format.dat", dir + l + "_numeric.dat",
-                                              dir + l + "_comment.txt"};
+                                            dir + l + "_comment.txt"};
     }
     return set;
 }
