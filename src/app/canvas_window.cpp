@@ -43,12 +43,12 @@ private:
 };
 
 namespace {
-QScrollBar* MakeBar(Qt::Orientation o, const BarSpec& spec, const ScreenTwips& t, QWidget* parent) {
+QScrollBar* MakeBar(Qt::Orientation o, const BarSpec& layout, const ScreenTwips& t, QWidget* parent) {
     auto* bar = new QScrollBar(o, parent);
     bar->setRange(0, kScrollMaximum);
-    bar->setSingleStep(spec.small);
-    bar->setPageStep(spec.large);
-    bar->setGeometry(t.Rect(spec.left, spec.top, spec.width, spec.height));
+    bar->setSingleStep(layout.small);
+    bar->setPageStep(layout.large);
+    bar->setGeometry(t.Rect(layout.left, layout.top, layout.width, layout.height));
     return bar;
 }
 } // namespace
