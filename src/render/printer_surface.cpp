@@ -197,8 +197,7 @@ void PrinterSurface::DoDrawLine(float x1, float y1, float x2, float y2) {
 
 void PrinterSurface::DoDrawPolyline(const DevicePoint* pts, std::int32_t count) {
     impl_->Flush();
-    std::vector<QPoint> q(static_cast<std::size_t>(count));
-    for (std::int32_t i = 0; i < count; ++i) q[i] = QPoint(pts[i].x, pts[i].y);
+    const std::vector<QPoint> q = ToQPoints(pts, count);
     QPainter& p = impl_->painter;
     p.setPen(MakeQPen(impl_->pen, impl_->dashUnit));
     p.drawPolyline(q.data(), count);
@@ -207,8 +206,7 @@ void PrinterSurface::DoDrawPolyline(const DevicePoint* pts, std::int32_t count) 
 void PrinterSurface::DoDrawPolygon(const DevicePoint* pts, std::int32_t count) {
     PendingShape s;
     s.kind = PendingShape::kPolygon;
-    s.pts.resize(static_cast<std::size_t>(count));
-    for (std::int32_t i = 0; i < count; ++i) s.pts[i] = QPoint(pts[i].x, pts[i].y);
+    s.pts = ToQPoints(pts, count);
     impl_->Add(std::move(s));
 }
 

@@ -10,6 +10,13 @@
 
 namespace plova {
 
+std::vector<QPoint> ToQPoints(const DevicePoint* pts, std::int32_t count) {
+    std::vector<QPoint> q(static_cast<std::size_t>(count));
+    for (std::int32_t i = 0; i < count; ++i)
+        q[static_cast<std::size_t>(i)] = QPoint(pts[i].x, pts[i].y);
+    return q;
+}
+
 QPen MakeQPen(const PenState& s, double dashUnit) {
     if (s.style == kNullPen) return QPen(Qt::NoPen);
     QPen pen(ToQColor(s.colour));
@@ -289,8 +296,7 @@ void ScreenSurface::DoDrawLine(float x1, float y1, float x2, float y2) {
 }
 
 void ScreenSurface::DoDrawPolyline(const DevicePoint* pts, std::int32_t count) {
-    std::vector<QPoint> q(static_cast<std::size_t>(count));
-    for (std::int32_t i = 0; i < count; ++i) q[i] = QPoint(pts[i].x, pts[i].y);
+    const std::vector<QPoint> q = ToQPoints(pts, count);
     impl_->Each([&](Picture& pic) {
         QPainter& p = pic.P();
         p.setPen(MakeQPen(pic.pen));
@@ -301,8 +307,7 @@ void ScreenSurface::DoDrawPolyline(const DevicePoint* pts, std::int32_t count) {
 void ScreenSurface::DoDrawPolygon(const DevicePoint* pts, std::int32_t count) {
     Shape s;
     s.kind = Shape::kPolygon;
-    s.pts.resize(static_cast<std::size_t>(count));
-    for (std::int32_t i = 0; i < count; ++i) s.pts[i] = QPoint(pts[i].x, pts[i].y);
+    s.pts = ToQPoints(pts, count);
     impl_->Each([&](Picture& pic) { impl_->DrawShape(pic, s); });
 }
 

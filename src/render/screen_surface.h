@@ -9,8 +9,10 @@
 
 #include <QImage>
 #include <QPen>
+#include <QPoint>
 #include <functional>
 #include <memory>
+#include <vector>
 
 #include "render/draw_surface.h"
 
@@ -32,6 +34,9 @@ inline QColor ToQColor(Rgb c) {
 // screen) and exist only for one-unit pens (a wider pen of those styles draws solid); one-unit
 // lines leave out their last pixel; wider pens have round ends and joins.
 QPen MakeQPen(const PenState& s, double dashUnit = 1.0);
+
+// Device points as Qt's integer points.
+std::vector<QPoint> ToQPoints(const DevicePoint* pts, std::int32_t count);
 
 class ScreenSurface : public DrawSurface {
 public:

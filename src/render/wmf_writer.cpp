@@ -85,19 +85,20 @@ void WmfWriter::PutPoints(const DevicePoint* pts, std::int32_t count) {
     }
 }
 
-// The window records hold y before x.
-void WmfWriter::SetWindowOrg(std::int32_t x, std::int32_t y) {
-    const auto r = Begin(kSetWindowOrg);
+// The window and point records hold y before x.
+void WmfWriter::PointRecord(std::uint16_t function, std::int32_t x, std::int32_t y) {
+    const auto r = Begin(function);
     PutS16(y);
     PutS16(x);
     End(r);
 }
 
+void WmfWriter::SetWindowOrg(std::int32_t x, std::int32_t y) {
+    PointRecord(kSetWindowOrg, x, y);
+}
+
 void WmfWriter::SetWindowExt(std::int32_t x, std::int32_t y) {
-    const auto r = Begin(kSetWindowExt);
-    PutS16(y);
-    PutS16(x);
-    End(r);
+    PointRecord(kSetWindowExt, x, y);
 }
 
 void WmfWriter::SetBkMode(std::uint16_t mode) {
@@ -179,19 +180,12 @@ void WmfWriter::DeleteObject(std::uint16_t slot) {
     if (slot < used_.size()) used_[slot] = false;
 }
 
-// Points are y before x here as well.
 void WmfWriter::MoveTo(std::int32_t x, std::int32_t y) {
-    const auto r = Begin(kMoveTo);
-    PutS16(y);
-    PutS16(x);
-    End(r);
+    PointRecord(kMoveTo, x, y);
 }
 
 void WmfWriter::LineTo(std::int32_t x, std::int32_t y) {
-    const auto r = Begin(kLineTo);
-    PutS16(y);
-    PutS16(x);
-    End(r);
+    PointRecord(kLineTo, x, y);
 }
 
 void WmfWriter::Polyline(const DevicePoint* pts, std::int32_t count) {

@@ -64,6 +64,8 @@ public:
 
 private:
     std::size_t Begin(std::uint16_t function);
+    // A record of one point, y before x (the window origin and extent, MoveTo, LineTo).
+    void PointRecord(std::uint16_t function, std::int32_t x, std::int32_t y);
     void End(std::size_t start);
     void Put16(std::uint16_t v);
     void PutS16(std::int32_t v); // clamped to the 16-bit range
