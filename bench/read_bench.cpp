@@ -79,10 +79,10 @@ void BM_ReadSeriesBlockFile(benchmark::State& state) {
     const plova::ReadContext ctx{plova::Mode::Silent, nullptr, 1};
     for (auto _ : state) {
         auto in = plova::ItemReader::Open(f.path);
-        bool trap = false;
         for (int s = 0; s < kSeries; ++s) {
             ss.IPL = 4;
-            plova::ReadSeriesBlock(*in, ctx, fd, ss, gd, trap);
+            plova::ReadPointCount(*in, ctx, gd);
+            plova::ReadPoints(*in, ctx, fd, ss, gd);
         }
         benchmark::DoNotOptimize(gd.SeriesY.data());
     }

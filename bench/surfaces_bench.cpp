@@ -131,7 +131,7 @@ void WholePage(DrawSurface& s) {
 }
 
 void BM_ScreenMarkers(benchmark::State& state) {
-    ScreenSurface s(15, 15);
+    ScreenSurface s(ScreenScale(15, 15));
     for (auto _ : state) Markers(s, int(state.range(0)));
     state.SetLabel(kKinds[state.range(0)]);
     state.SetItemsProcessed(state.iterations() * kPoints);
@@ -139,7 +139,7 @@ void BM_ScreenMarkers(benchmark::State& state) {
 BENCHMARK(BM_ScreenMarkers)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
 
 void BM_ScreenMarkersMirrored(benchmark::State& state) {
-    ScreenSurface s(15, 15);
+    ScreenSurface s(ScreenScale(15, 15));
     s.SetSeriesMirror(true);
     for (auto _ : state) Markers(s, 0);
     state.SetItemsProcessed(state.iterations() * kPoints);
@@ -147,14 +147,14 @@ void BM_ScreenMarkersMirrored(benchmark::State& state) {
 BENCHMARK(BM_ScreenMarkersMirrored)->Unit(benchmark::kMillisecond);
 
 void BM_ScreenPolyline(benchmark::State& state) {
-    ScreenSurface s(15, 15);
+    ScreenSurface s(ScreenScale(15, 15));
     for (auto _ : state) Polyline(s);
 }
 BENCHMARK(BM_ScreenPolyline)->Unit(benchmark::kMillisecond);
 
 void BM_ScreenWholePage(benchmark::State& state) {
     for (auto _ : state) {
-        ScreenSurface s(15, 15);
+        ScreenSurface s(ScreenScale(15, 15));
         WholePage(s);
         benchmark::DoNotOptimize(s.Page().constBits());
     }
@@ -188,7 +188,7 @@ template <class Draw> void PdfPage(benchmark::State& state, Draw draw) {
 
 void BM_PdfMarkers(benchmark::State& state) {
     PdfPage(state, [&](QPainter& p) {
-        PrinterSurface s(p, 600, 600, 15, 15);
+        PrinterSurface s(p, PrinterScaleForDpi(15, 15, 600, 600));
         Markers(s, int(state.range(0)));
         s.Flush();
         state.counters["painted"] = double(s.ShapesPainted());
@@ -199,7 +199,7 @@ BENCHMARK(BM_PdfMarkers)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
 
 void BM_PdfPolyline(benchmark::State& state) {
     PdfPage(state, [](QPainter& p) {
-        PrinterSurface s(p, 600, 600, 15, 15);
+        PrinterSurface s(p, PrinterScaleForDpi(15, 15, 600, 600));
         Polyline(s);
     });
 }
@@ -207,7 +207,7 @@ BENCHMARK(BM_PdfPolyline)->Unit(benchmark::kMillisecond);
 
 void BM_PdfWholePage(benchmark::State& state) {
     PdfPage(state, [](QPainter& p) {
-        PrinterSurface s(p, 600, 600, 15, 15);
+        PrinterSurface s(p, PrinterScaleForDpi(15, 15, 600, 600));
         WholePage(s);
     });
 }

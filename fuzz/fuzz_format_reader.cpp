@@ -17,7 +17,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         SeriesStyle ss;
         LegendCount lc;
         try {
-            if (ReadFixedPart(*in, ctx, 25, 10, fd) == ReadOutcome::EndSlot) continue;
+            ReadFixedPart(*in, ctx, 25, 10, fd);
             in->SkipLine();
             in->SkipLine();
             while (!in->AtEnd()) ReadSeriesLine(*in, ctx, ss, lc);

@@ -22,12 +22,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     ReadContext ctx{mode, &quiet, 2};
     GraphData gd;
     CurveData curve;
-    bool trap = false;
     try {
         while (!in->AtEnd()) {
             SeriesStyle ss;
             ss.IPL = ipl;
-            if (ReadSeriesBlock(*in, ctx, fd, ss, gd, trap) == ReadOutcome::EndSlot) break;
+            ReadPointCount(*in, ctx, gd); // a check that ends the slot throws, as a bad value does
+            ReadPoints(*in, ctx, fd, ss, gd);
             const std::int64_t m = CurvePointCount(gd.PointCount, ss.IPL);
             if (m < 0 || m > 1 << 20) break;
             try {

@@ -27,7 +27,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     RunPass(st, screen, slots, Mode::Reporting, quiet);
 
     fuzz::FixedMeasurer measurer;
-    MetafileSurface meta(ComputeMetaWindow({0, 0}, {0, 0}), 15, 15, measurer);
+    MetafileSurface meta(ComputeMetaWindow({0, 0}, {0, 0}), MetaScale(15, 15), measurer);
     RunPass(st, meta, slots, Mode::Silent, quiet);
     meta.Finish();
     return 0;

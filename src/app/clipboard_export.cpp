@@ -45,11 +45,11 @@ QRect AreaDots(const MetaWindow& w) {
 }
 
 // The printer pass moved so that the window's corner is the device's origin, cut at its edges.
-void DrawArea(QPainter& painter, const SlotSet& slotFiles, const QRect& dots, float tppX,
-              float tppY) {
+void DrawArea(QPainter& painter, PlovaState records, const SlotSet& slotFiles, const QRect& dots,
+              float tppX, float tppY) {
     painter.translate(-dots.topLeft());
     painter.setClipRect(dots);
-    RunPrinterPass(painter, kAreaDpi, kAreaDpi, tppX, tppY, slotFiles);
+    RunPrinterPass(records, painter, PrinterScaleForDpi(tppX, tppY, kAreaDpi, kAreaDpi), slotFiles);
 }
 
 // The SVG generator does not clip, so the whole page is in the file and only the view box shows
@@ -72,8 +72,8 @@ void ClipToView(QByteArray& svg, const QSize& size) {
 
 } // namespace
 
-QByteArray AreaPdf(const SlotSet& slotFiles, const MetaWindow& window, float screenTwipsPerPixelX,
-                   float screenTwipsPerPixelY) {
+QByteArray AreaPdf(const PlovaState& records, const SlotSet& slotFiles, const MetaWindow& window,
+                   float screenTwipsPerPixelX, float screenTwipsPerPixelY) {
     QByteArray bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
@@ -87,14 +87,14 @@ QByteArray AreaPdf(const SlotSet& slotFiles, const MetaWindow& window, float scr
                                       QMarginsF(0, 0, 0, 0)));
         QPainter painter;
         if (!painter.begin(&pdf)) return {};
-        DrawArea(painter, slotFiles, dots, screenTwipsPerPixelX, screenTwipsPerPixelY);
+        DrawArea(painter, records, slotFiles, dots, screenTwipsPerPixelX, screenTwipsPerPixelY);
         if (!painter.end()) return {};
     }
     return bytes;
 }
 
-QByteArray AreaSvg(const SlotSet& slotFiles, const MetaWindow& window, float screenTwipsPerPixelX,
-                   float screenTwipsPerPixelY) {
+QByteArray AreaSvg(const PlovaState& records, const SlotSet& slotFiles, const MetaWindow& window,
+                   float screenTwipsPerPixelX, float screenTwipsPerPixelY) {
     QByteArray bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
@@ -109,7 +109,7 @@ QByteArray AreaSvg(const SlotSet& slotFiles, const MetaWindow& window, float scr
         svg.setTitle(QStringLiteral("PLOVA"));
         QPainter painter;
         if (!painter.begin(&svg)) return {};
-        DrawArea(painter, slotFiles, dots, screenTwipsPerPixelX, screenTwipsPerPixelY);
+        DrawArea(painter, records, slotFiles, dots, screenTwipsPerPixelX, screenTwipsPerPixelY);
         if (!painter.end()) return {};
     }
     ClipToView(bytes, dots.size());

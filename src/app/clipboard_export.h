@@ -43,11 +43,12 @@ QRect AreaPixels(const MetaWindow& window, float screenTwipsPerPixelX, float scr
                  const QSize& picture);
 
 // The printer drawing of the slots for only the window's part of the page, as a one-page PDF or
-// an SVG picture of the window's size.
-QByteArray AreaPdf(const SlotSet& slotFiles, const MetaWindow& window, float screenTwipsPerPixelX,
-                   float screenTwipsPerPixelY);
-QByteArray AreaSvg(const SlotSet& slotFiles, const MetaWindow& window, float screenTwipsPerPixelX,
-                   float screenTwipsPerPixelY);
+// an SVG picture of the window's size. Drawn on a copy of `records` (the run's records as the
+// metafile pass found them), so that every form of the copy shows the same page.
+QByteArray AreaPdf(const PlovaState& records, const SlotSet& slotFiles, const MetaWindow& window,
+                   float screenTwipsPerPixelX, float screenTwipsPerPixelY);
+QByteArray AreaSvg(const PlovaState& records, const SlotSet& slotFiles, const MetaWindow& window,
+                   float screenTwipsPerPixelX, float screenTwipsPerPixelY);
 
 // The bitmap copy: the page picture as an image.
 std::unique_ptr<QMimeData> BitmapMimeData(const QImage& page);

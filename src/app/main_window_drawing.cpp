@@ -31,7 +31,7 @@ void MainWindow::ScreenScl() {
     state_.PageWidth = kPageWidthTwips;
     state_.PageHeight = kPageHeightTwips;
     virtual_->resize(twips_.Size(state_.PageWidth, state_.PageHeight));
-    ScreenScale(twips_.perPixelX, twips_.perPixelY, state_.scale);
+    state_.scale = ScreenScale(twips_.perPixelX, twips_.perPixelY);
 }
 
 // The lists go out whole before any slot is drawn, so a drawing that never ends cannot cut
@@ -65,7 +65,7 @@ void MainWindow::StartDrawing() {
 
     WriteLists();
     const QImage page =
-        drawing_->Draw(state_.plova, Slots(), *reporter_, twips_,
+        drawing_->Draw(state_.plova, Slots(), *reporter_, state_.scale,
                        [this](const QImage& picture) { virtual_->ShowPicture(picture); });
 
     virtual_->unsetCursor();
@@ -76,8 +76,8 @@ void MainWindow::StartDrawing() {
     canvas_->printButton()->setVisible(true);
     virtual_->hide();
 
-    if (state_.plova.DrawnBottom > kPrintableBottomMm) {
-        reporter_->Report(msg::PageOverflowTitle, msg::PageOverflow);
+    if (PageOverflows(state_.plova.DrawnBottom)) {
+        reporter_->ReportAt(Message{msg::PageOverflowTitle, msg::PageOverflow, Severity::Error});
         canvas_->printButton()->setVisible(false);
     }
     drawingNow_ = false;

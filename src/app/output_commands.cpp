@@ -59,17 +59,17 @@ void OutputCommands::Print() {
     QPaintDevice* device = services_.printer->BeginJob(why);
     const ScreenTwips& t = canvas_.twips();
     if (device)
-        PrinterScale(t.perPixelX, t.perPixelY, TwipsPerPixel(device->logicalDpiX()),
-                     TwipsPerPixel(device->logicalDpiY()), state_.scale);
+        state_.scale = PrinterScaleForDpi(t.perPixelX, t.perPixelY, device->logicalDpiX(),
+                                          device->logicalDpiY());
     SetBusy(button, kWorking);
     const SlotSet slotFiles = slotSource_();
+    // A page saved instead of a failed print is drawn from the records the print started from.
+    const PlovaState before = state_.plova;
     bool sent = false;
     if (device) {
         QPainter painter;
         const bool begun = painter.begin(device);
-        if (begun)
-            RunPrinterPass(painter, device->logicalDpiX(), device->logicalDpiY(), t.perPixelX,
-                           t.perPixelY, slotFiles);
+        if (begun) RunPrinterPass(state_.plova, painter, state_.scale, slotFiles);
         const bool drawn = begun && painter.end();
         sent = services_.printer->EndJob(why) && drawn;
         if (!sent && why.isEmpty())
@@ -77,6 +77,7 @@ void OutputCommands::Print() {
                         : QStringLiteral("印刷を始められません。");
     }
     if (!sent) {
+        state_.plova = before;
         SetAtRest(button, atRest);
         sent = SavePdfInstead(why, slotFiles, atRest);
     }
@@ -102,7 +103,8 @@ bool OutputCommands::SavePdfInstead(const QString& why, const SlotSet& slotFiles
     bool ok = false;
     if (out) {
         const ScreenTwips& t = canvas_.twips();
-        RunPrinterPass(out->painter(), out->dpi(), out->dpi(), t.perPixelX, t.perPixelY, slotFiles);
+        state_.scale = PrinterScaleForDpi(t.perPixelX, t.perPixelY, out->dpi(), out->dpi());
+        RunPrinterPass(state_.plova, out->painter(), state_.scale, slotFiles);
         ok = out->Commit(error);
     }
     // A page saved counts as printed.
@@ -127,7 +129,7 @@ void OutputCommands::CopyBitmap() {
 // The metafile's scale set-up: the recorded window, from the rectangle on the page, which stays.
 MetaWindow OutputCommands::MetaScl() {
     const ScreenTwips& t = canvas_.twips();
-    MetaScale(t.perPixelX, t.perPixelY, state_.scale);
+    state_.scale = MetaScale(t.perPixelX, t.perPixelY);
     const SelectionBand& band = canvas_.band();
     return CopyWindow(band.BandAnchor, band.BandEnd);
 }
@@ -141,10 +143,12 @@ void OutputCommands::CopyMetafile() {
     SetBusy(button, kWorking);
 
     const SlotSet slotFiles = slotSource_();
+    // The other forms of the copy start from the records the metafile pass starts from.
+    const PlovaState before = state_.plova;
     const QByteArray wmf = Bytes(
-        PlaceableMetafile(RecordMetafile(slotFiles, window, t.perPixelX, t.perPixelY), window));
-    const QByteArray svg = AreaSvg(slotFiles, window, t.perPixelX, t.perPixelY);
-    const QByteArray pdf = AreaPdf(slotFiles, window, t.perPixelX, t.perPixelY);
+        PlaceableMetafile(RecordMetafile(state_.plova, slotFiles, window, state_.scale), window));
+    const QByteArray svg = AreaSvg(before, slotFiles, window, t.perPixelX, t.perPixelY);
+    const QByteArray pdf = AreaPdf(before, slotFiles, window, t.perPixelX, t.perPixelY);
     const QImage page = canvas_.PageWithoutBand();
     const QImage area = page.copy(AreaPixels(window, t.perPixelX, t.perPixelY, page.size()));
     const bool copied = SetMetaFileData(*services_.clipboard, wmf, svg, pdf, area);

@@ -8,7 +8,7 @@
 #include <array>
 #include <optional>
 
-#include "render/driver.h"
+#include "model/slot_set.h"
 
 namespace plova {
 

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "render/driver.h"
+#include "model/slot_set.h"
 
 namespace plova {
 

@@ -11,8 +11,8 @@ namespace {
 class SurfaceScreenDrawing final : public ScreenDrawing {
 public:
     QImage Draw(PlovaState& st, const SlotSet& slotFiles, Reporter& reporter,
-                const ScreenTwips& twips, const VirtualChanged& onVirtual) override {
-        ScreenSurface surface(twips.perPixelX, twips.perPixelY);
+                const ScaleFactors& scale, const VirtualChanged& onVirtual) override {
+        ScreenSurface surface(scale);
         // A page may draw tens of thousands of markers: the virtual canvas is handed on a few
         // times a second, not after every one (taking the picture ends its painter).
         QElapsedTimer sinceShown;

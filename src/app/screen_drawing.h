@@ -20,7 +20,7 @@ public:
     // Runs the pass (RowTop, DrawnBottom and the records in st are updated) and returns the page
     // picture. onVirtual is called whenever something appeared on the virtual canvas picture.
     virtual QImage Draw(PlovaState& st, const SlotSet& slotFiles, Reporter& reporter,
-                        const ScreenTwips& twips, const VirtualChanged& onVirtual) = 0;
+                        const ScaleFactors& scale, const VirtualChanged& onVirtual) = 0;
 };
 
 // The pass on the real screen surface.

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "layout/page.h"
-#include "render/driver.h"
+#include "model/slot_set.h"
 
 namespace plova {
 

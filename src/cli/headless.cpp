@@ -78,32 +78,34 @@ struct ScreenRun {
 ScreenRun RunScreen(const CommandLine& cl, PlovaState& st, std::ostream& out) {
     ScreenRun run;
     const float tpp = TwipsPerPixel(cl.screenDpi);
-    run.screen = std::make_unique<ScreenSurface>(tpp, tpp, /*withVirtualCanvas=*/false);
+    run.screen =
+        std::make_unique<ScreenSurface>(ScreenScale(tpp, tpp), /*withVirtualCanvas=*/false);
     LineReporter reporter(out);
     run.result = RunPass(st, *run.screen, cl.slotSet, Mode::Reporting, reporter);
-    if (st.DrawnBottom > kPrintableBottomMm) {
+    if (PageOverflows(st.DrawnBottom)) {
         run.pageOverflows = true;
-        reporter.Report(msg::PageOverflowTitle, msg::PageOverflow);
+        reporter.ReportAt(Message{msg::PageOverflowTitle, msg::PageOverflow, Severity::Error});
     }
     return run;
 }
 
 // The printer drawing of the slots, silent, on a PDF or SVG page at the printer's resolution.
-bool WritePaged(PageOutput::Kind kind, const std::string& path, const CommandLine& cl,
-                std::string& error) {
+bool WritePaged(PlovaState& st, PageOutput::Kind kind, const std::string& path,
+                const CommandLine& cl, std::string& error) {
     std::unique_ptr<PageOutput> out = PageOutput::Begin(kind, path, int(cl.printerDpi), error);
     if (!out) return false;
     const float tpp = TwipsPerPixel(cl.screenDpi);
-    RunPrinterPass(out->painter(), out->dpi(), out->dpi(), tpp, tpp, cl.slotSet);
+    RunPrinterPass(st, out->painter(), PrinterScaleForDpi(tpp, tpp, out->dpi(), out->dpi()),
+                   cl.slotSet);
     return out->Commit(error);
 }
 
-bool WriteWmf(const std::string& path, const CommandLine& cl, std::string& error) {
+bool WriteWmf(PlovaState& st, const std::string& path, const CommandLine& cl, std::string& error) {
     const float tpp = TwipsPerPixel(cl.screenDpi);
     const MetaWindow window = cl.select ? ComputeMetaWindow(cl.select->first, cl.select->second)
                                         : ComputeMetaWindow({0, 0}, {0, 0});
     const std::vector<std::uint8_t> wmf =
-        PlaceableMetafile(RecordMetafile(cl.slotSet, window, tpp, tpp), window);
+        PlaceableMetafile(RecordMetafile(st, cl.slotSet, window, MetaScale(tpp, tpp)), window);
     return SaveWhole(
         path, QByteArray(reinterpret_cast<const char*>(wmf.data()), qsizetype(wmf.size())), error);
 }
@@ -134,11 +136,11 @@ int RunRender(const CommandLine& cl) {
                 status = 1;
                 continue;
             }
-            ok = WritePaged(PageOutput::Kind::Pdf, out, cl, error);
+            ok = WritePaged(st, PageOutput::Kind::Pdf, out, cl, error);
         } else if (ext == "svg") {
-            ok = WritePaged(PageOutput::Kind::Svg, out, cl, error);
+            ok = WritePaged(st, PageOutput::Kind::Svg, out, cl, error);
         } else if (ext == "wmf") {
-            ok = WriteWmf(out, cl, error);
+            ok = WriteWmf(st, out, cl, error);
         }
         if (!ok) {
             std::cerr << "plova: cannot write " << out << ": " << error << "\n";

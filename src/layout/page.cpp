@@ -41,23 +41,32 @@ MetaWindow ComputeMetaWindow(PointMm a, PointMm b) {
     return w;
 }
 
-void ScreenScale(float tx, float ty, ScaleFactors& sf) {
-    sf.ScreenDotsPerMmX = kTwipsPerMm / tx;
-    sf.ScreenDotsPerMmY = kTwipsPerMm / ty;
+ScaleFactors ScreenScale(float tx, float ty) {
+    ScaleFactors sf;
+    sf.ScreenTwipsPerPixelX = tx;
+    sf.ScreenTwipsPerPixelY = ty;
+    sf.ScreenDotsPerMmX = sf.DeviceDotsPerMmX = kTwipsPerMm / tx;
+    sf.ScreenDotsPerMmY = sf.DeviceDotsPerMmY = kTwipsPerMm / ty;
+    sf.DotsPerScreenPixelX = sf.DotsPerScreenPixelY = 1;
+    return sf;
 }
 
-void PrinterScale(float sx, float sy, float px, float py, ScaleFactors& sf) {
+ScaleFactors PrinterScale(float sx, float sy, float px, float py) {
+    ScaleFactors sf = ScreenScale(sx, sy);
     sf.DotsPerScreenPixelX = sx / px;
     sf.DotsPerScreenPixelY = sy / py;
     sf.DeviceDotsPerMmX = kTwipsPerMm / px;
     sf.DeviceDotsPerMmY = kTwipsPerMm / py;
+    return sf;
 }
 
-void MetaScale(float sx, float sy, ScaleFactors& sf) {
+ScaleFactors MetaScale(float sx, float sy) {
+    ScaleFactors sf = ScreenScale(sx, sy);
     sf.DotsPerScreenPixelX = sx;
     sf.DotsPerScreenPixelY = sy;
     sf.DeviceDotsPerMmX = kTwipsPerMm;
     sf.DeviceDotsPerMmY = kTwipsPerMm;
+    return sf;
 }
 
 } // namespace plova

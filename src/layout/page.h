@@ -14,8 +14,15 @@ namespace plova {
 inline constexpr float kTwipsPerMm = 56.69291f;
 inline constexpr std::int32_t kPageWidthTwips = 11907;
 inline constexpr std::int32_t kPageHeightTwips = 16840;
+// The sheet in mm, for what can be seen on it.
+inline constexpr double kPageWidthMm = kPageWidthTwips / double(kTwipsPerMm);
+inline constexpr double kPageHeightMm = kPageHeightTwips / double(kTwipsPerMm);
 // A drawing reaching below this (mm) cannot be printed.
 inline constexpr float kPrintableBottomMm = 279.0f;
+// The page check after the screen drawing: the drawing went past what a sheet can print.
+inline bool PageOverflows(float drawnBottom) {
+    return drawnBottom > kPrintableBottomMm;
+}
 
 // Nearest integer, a half to the even neighbour, saturated to the 32-bit range (NaN gives 0).
 inline std::int32_t RoundHalfEven(double v) {
@@ -62,22 +69,35 @@ struct MetaWindow {
 };
 MetaWindow ComputeMetaWindow(PointMm anchor, PointMm end);
 
-// Scale factors of the drawing targets (the same names as the program's shared state).
+// Scale factors of the drawing targets (the same names as the program's shared state): a
+// surface is built from them. Device dots per mm turn page mm into device units; device dots
+// per screen pixel (FontScale) turn the files' text sizes, which are screen pixels, into device
+// font units; screen dots per mm are the screen's, which the printer's font fitting and the
+// metafile's text measuring follow.
 struct ScaleFactors {
+    float ScreenTwipsPerPixelX = 0, ScreenTwipsPerPixelY = 0;
     float ScreenDotsPerMmX = 0, ScreenDotsPerMmY = 0;
     float DeviceDotsPerMmX = 0, DeviceDotsPerMmY = 0;
     float DotsPerScreenPixelX = 0, DotsPerScreenPixelY = 0;
 };
-// Screen: twips per pixel of the screen (15 at 96 dpi).
-void ScreenScale(float screenTwipsPerPixelX, float screenTwipsPerPixelY, ScaleFactors& sf);
+// Screen: twips per pixel of the screen (15 at 96 dpi); the screen is its own device.
+ScaleFactors ScreenScale(float screenTwipsPerPixelX, float screenTwipsPerPixelY);
 // Printer: twips per printer dot (2.4 at 600 dpi).
-void PrinterScale(float screenTwipsPerPixelX, float screenTwipsPerPixelY,
-                  float printerTwipsPerPixelX, float printerTwipsPerPixelY, ScaleFactors& sf);
-void MetaScale(float screenTwipsPerPixelX, float screenTwipsPerPixelY, ScaleFactors& sf);
+ScaleFactors PrinterScale(float screenTwipsPerPixelX, float screenTwipsPerPixelY,
+                          float printerTwipsPerPixelX, float printerTwipsPerPixelY);
+// Metafile: one logical unit per twip.
+ScaleFactors MetaScale(float screenTwipsPerPixelX, float screenTwipsPerPixelY);
 
 // Twips per pixel for a resolution in dots per inch.
 inline float TwipsPerPixel(double dpi) {
     return static_cast<float>(1440.0 / dpi);
+}
+
+// The printer's scale set-up for a device of dpiX x dpiY dots per inch.
+inline ScaleFactors PrinterScaleForDpi(float screenTwipsPerPixelX, float screenTwipsPerPixelY,
+                                       double dpiX, double dpiY) {
+    return PrinterScale(screenTwipsPerPixelX, screenTwipsPerPixelY, TwipsPerPixel(dpiX),
+                        TwipsPerPixel(dpiY));
 }
 
 } // namespace plova

@@ -1,6 +1,7 @@
 #pragma once
-// The one failure type of reading and drawing a slot. The driver catches it and, in reporting mode,
-// shows the message that fits the moment it was thrown (see driver.cpp); nothing else is caught.
+// The one failure type of reading and drawing a slot. Whatever ends a slot early is thrown as a
+// DataError and caught in one place, the driver, which knows where the slot stood (its phase and
+// file) and says the message that fits; nothing else is caught.
 
 #include <stdexcept>
 #include <string>
@@ -13,7 +14,9 @@ public:
         EndOfFile,   // an item was asked for with no character left
         OutOfRange,  // a number does not fit its type
         Computation, // zero divisor, non-finite result, table bound of a curve
-        TooLarge,    // N > 32767, curve arrays too large
+        TooLarge,    // curve arrays too large
+        CannotOpen,  // the file cannot be opened (or is no regular file)
+        Checked,     // a check ended the slot; it has said its own message already
     };
     DataError(Kind kind, const std::string& what) : std::runtime_error(what), kind_(kind) {}
     Kind kind() const { return kind_; }

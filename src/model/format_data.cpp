@@ -2,23 +2,29 @@
 
 #include <cmath>
 
+#include "model/errors.h"
 #include "model/item_reader.h"
 
 namespace plova {
 
 namespace {
 
-// Messages of the format data file go out under the slot's format title, and only on screen.
+// Messages of the format data file go out under the slot's format title, and only on screen,
+// each at the line of the item it is about.
 class Checks {
 public:
-    explicit Checks(const ReadContext& ctx)
-        : reporting_(ctx.mode == Mode::Reporting), reporter_(ctx.reporter),
-          title_(FormatTitle(ctx.slotNo)) {}
+    Checks(const ReadContext& ctx, const ItemReader& in)
+        : ctx_(ctx), in_(in), title_(FormatTitle(ctx.slotNo)) {}
 
-    bool reporting() const { return reporting_; }
+    bool reporting() const { return ctx_.mode == Mode::Reporting; }
 
-    void Say(std::string_view text) const {
-        if (reporting_ && reporter_) reporter_->Report(title_, text);
+    // A replacement: the drawing goes on.
+    void Say(std::string_view text) const { Tell(text, Severity::Warning); }
+
+    // The slot ends here, after its message.
+    [[noreturn]] void End(std::string_view text) const {
+        Tell(text, Severity::Error);
+        throw DataError(DataError::Kind::Checked, "the format data file ends the slot");
     }
 
     // Replaces a value outside [lo, hi] by `fallback`, with its message.
@@ -30,8 +36,12 @@ public:
     }
 
 private:
-    bool reporting_;
-    Reporter* reporter_;
+    void Tell(std::string_view text, Severity severity) const {
+        plova::Say(ctx_, Message{title_, text, severity, in_.path(), in_.Line()});
+    }
+
+    const ReadContext& ctx_;
+    const ItemReader& in_;
     std::string title_;
 };
 
@@ -48,9 +58,9 @@ bool IsShift(float v) {
 
 } // namespace
 
-ReadOutcome ReadFixedPart(ItemReader& in, const ReadContext& ctx, float slotLeft, float rowTop,
-                          FormatData& fd) {
-    const Checks c(ctx);
+void ReadFixedPart(ItemReader& in, const ReadContext& ctx, float slotLeft, float rowTop,
+                   FormatData& fd) {
+    const Checks c(ctx, in);
 
     for (int i = 0; i < 3; ++i) in.SkipLine();
     fd.XAxisLength = in.ReadF32();
@@ -61,10 +71,8 @@ ReadOutcome ReadFixedPart(ItemReader& in, const ReadContext& ctx, float slotLeft
     fd.LegendTextSize = in.ReadF32();
     fd.CommentTextSize = in.ReadF32();
     fd.FNT = in.ReadI16();
-    if (c.reporting() && !(fd.XMN < fd.XMX)) {
-        c.Say(msg::XmnXmx);
-        return ReadOutcome::EndSlot;
-    }
+    if (c.reporting() && !(fd.XMN < fd.XMX)) c.End(msg::XmnXmx);
+
     c.Within(fd.XLG, 0, 1, 0, msg::Xlg);
     c.Within(fd.FNT, 0, 1, 0, msg::Fnt);
     fd.NumberFace = fd.FNT == 1 ? "ＭＳ Ｐゴシック" : "ＭＳ Ｐ明朝";
@@ -76,10 +84,8 @@ ReadOutcome ReadFixedPart(ItemReader& in, const ReadContext& ctx, float slotLeft
     fd.YMX = in.ReadF32();
     fd.YLG = in.ReadI16();
     fd.FrameTopOffset = in.ReadF32();
-    if (c.reporting() && !(fd.YMN < fd.YMX)) {
-        c.Say(msg::YmnYmx);
-        return ReadOutcome::EndSlot;
-    }
+    if (c.reporting() && !(fd.YMN < fd.YMX)) c.End(msg::YmnYmx);
+
     c.Within(fd.YLG, 0, 1, 0, msg::Ylg);
     fd.FrameLeft = slotLeft + fd.FrameLeftOffset;
     fd.OriginX = fd.FrameLeft;
@@ -98,14 +104,9 @@ ReadOutcome ReadFixedPart(ItemReader& in, const ReadContext& ctx, float slotLeft
         fd.XDV = 1;
     }
     if (c.reporting()) {
-        if (!FitsDigits(fd.XMN, fd.XND)) {
-            c.Say(msg::XmnDigits);
-            return ReadOutcome::EndSlot;
-        }
-        if (!FitsDigits(fd.XMX, fd.XND)) {
-            c.Say(msg::XmxDigits);
-            return ReadOutcome::EndSlot;
-        }
+        if (!FitsDigits(fd.XMN, fd.XND)) c.End(msg::XmnDigits);
+
+        if (!FitsDigits(fd.XMX, fd.XND)) c.End(msg::XmxDigits);
     }
     if (!IsShift(fd.XDS)) {
         c.Say(msg::Xds);
@@ -123,14 +124,9 @@ ReadOutcome ReadFixedPart(ItemReader& in, const ReadContext& ctx, float slotLeft
         fd.YDV = 1;
     }
     if (c.reporting()) {
-        if (!FitsDigits(fd.YMN, fd.YND)) {
-            c.Say(msg::YmnDigits);
-            return ReadOutcome::EndSlot;
-        }
-        if (!FitsDigits(fd.YMX, fd.YND)) {
-            c.Say(msg::YmxDigits);
-            return ReadOutcome::EndSlot;
-        }
+        if (!FitsDigits(fd.YMN, fd.YND)) c.End(msg::YmnDigits);
+
+        if (!FitsDigits(fd.YMX, fd.YND)) c.End(msg::YmxDigits);
     }
     if (!IsShift(fd.YDS)) {
         c.Say(msg::Yds);
@@ -155,11 +151,10 @@ ReadOutcome ReadFixedPart(ItemReader& in, const ReadContext& ctx, float slotLeft
     fd.YLP = in.ReadI16();
     fd.YTitle = in.ReadText();
     c.Within(fd.YLP, 0, 2, 1, msg::Ylp);
-    return ReadOutcome::Go;
 }
 
 void ReadSeriesLine(ItemReader& in, const ReadContext& ctx, SeriesStyle& ss, LegendCount& lc) {
-    const Checks c(ctx);
+    const Checks c(ctx, in);
     ss.MarkerKind = in.ReadI16();
     ss.MarkerSize = in.ReadF32();
     ss.PCL = in.ReadI16();

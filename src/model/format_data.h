@@ -59,20 +59,12 @@ struct LegendCount {
     std::int32_t operator[](int rps) const { return n[static_cast<std::size_t>(rps)]; }
 };
 
-enum class ReadOutcome { Go, EndSlot };
-
-// Everything a reading routine needs besides the file and the records.
-struct ReadContext {
-    Mode mode = Mode::Reporting;
-    Reporter* reporter = nullptr;
-    int slotNo = 1; // 1..6
-};
-
-// Reads lines 1..16 with their checks, replacements and derived values. EndSlot only in
-// reporting mode, after its message. Throws DataError when the file ends early or a number does
-// not fit its type (fields read so far keep their new values, the rest the previous slot's).
-ReadOutcome ReadFixedPart(ItemReader& in, const ReadContext& ctx, float slotLeft, float rowTop,
-                          FormatData& fd);
+// Reads lines 1..16 with their checks, replacements and derived values. A check that ends the
+// slot (reporting mode only) says its message and throws DataError(Checked). Throws DataError
+// when the file ends early or a number does not fit its type (fields read so far keep their new
+// values, the rest the previous slot's).
+void ReadFixedPart(ItemReader& in, const ReadContext& ctx, float slotLeft, float rowTop,
+                   FormatData& fd);
 
 // Reads one series line with its replacements and counts it in LegendCount.
 void ReadSeriesLine(ItemReader& in, const ReadContext& ctx, SeriesStyle& ss, LegendCount& lc);

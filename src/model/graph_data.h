@@ -16,14 +16,19 @@ struct GraphData {
 
 inline constexpr std::int32_t kMaxPointCount = 32767;
 
-// Reads one block. On logarithmic axes values are stored as base-10 logarithms. Sets ss.IPL to 0
-// on equal neighbouring x values (with its message in reporting mode).
-// EndSlot: a count below 1 or above kMaxPointCount, or a value of 0 or less on a logarithmic axis;
-// in reporting mode after its message, in silent mode without one (the slot's drawing stops).
-// `trapArmed` is set just before the first point's values are read: from there on the driver
-// reports every failure as the one read error. Throws DataError on end of file inside the block
-// or a value that does not fit its type.
-ReadOutcome ReadSeriesBlock(ItemReader& in, const ReadContext& ctx, const FormatData& fd,
-                            SeriesStyle& ss, GraphData& gd, bool& trapArmed);
+// A series block is read in two steps, so that the driver knows when the first point begins
+// (from there on every failure of the slot is the one read error).
+//
+// The point count. A count below 1 or above kMaxPointCount ends the slot: its message in
+// reporting mode, none in silent mode, then DataError(Checked). Throws DataError when the item
+// cannot be read.
+void ReadPointCount(ItemReader& in, const ReadContext& ctx, GraphData& gd);
+
+// The points. On logarithmic axes values are stored as base-10 logarithms; a value of 0 or less
+// there ends the slot as a bad count does. Sets ss.IPL to 0 on equal neighbouring x values (with
+// its message in reporting mode). Throws DataError on end of file inside the block or a value
+// that does not fit its type.
+void ReadPoints(ItemReader& in, const ReadContext& ctx, const FormatData& fd, SeriesStyle& ss,
+                GraphData& gd);
 
 } // namespace plova

@@ -18,7 +18,6 @@ namespace {
 
 // Big enough that read(2) costs nothing next to the parsing, small enough to never matter.
 constexpr std::size_t kBufferSize = 256 * 1024;
-constexpr std::string_view kBom = "\xEF\xBB\xBF";
 // The most of one item that is kept. No number needs more, and no title or label can show more
 // on an A4 page; the rest of a longer item is read past, so a file that is one endless item
 // costs no more memory than a normal one.
@@ -35,21 +34,6 @@ bool EndsItem(char c) {
 }
 bool IsDigit(char c) {
     return c >= '0' && c <= '9';
-}
-
-// A prefix of a longer file may end inside a UTF-8 sequence; judging the cut sequence would
-// call a good UTF-8 file CP932.
-std::string_view WithoutCutSequence(std::string_view s) {
-    for (std::size_t k = 1; k <= 3 && k <= s.size(); ++k) {
-        const auto c = static_cast<unsigned char>(s[s.size() - k]);
-        if ((c & 0xC0) == 0x80) continue;
-        if (c >= 0xC0) {
-            const std::size_t need = c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : 2;
-            if (need > k) s.remove_suffix(k);
-        }
-        break;
-    }
-    return s;
 }
 
 // For a decimal that from_chars found out of range: true when it lies beyond the type's
@@ -135,7 +119,9 @@ struct ItemReader::Impl {
     bool eof = false;
     std::string spill; // an item longer than the buffer
     bool quoted = false;
-    bool cut = false; // the last item gathered was longer than kMaxItemBytes
+    bool cut = false;            // the last item gathered was longer than kMaxItemBytes
+    std::int32_t linesEnded = 0; // line ends stepped over so far
+    std::int32_t line = 0;       // line of the item or line begun last
 
     Impl() = default;
     Impl(const Impl&) = delete;
@@ -223,15 +209,27 @@ struct ItemReader::Impl {
     void EndItem() {
         if (!HasByte()) return;
         const char c = b()[pos];
-        if (c == ',' || c == '\n') {
+        if (c == ',') {
             ++pos;
+        } else if (c == '\n') {
+            ++pos;
+            CountLineEnd();
         } else if (c == '\r') {
             ++pos;
             if (HasByte() && b()[pos] == '\n') ++pos;
+            CountLineEnd();
         }
     }
 
+    void CountLineEnd() {
+        if (linesEnded < INT32_MAX) ++linesEnded;
+    }
+
+    // Items and lines begin on the line after the last line end stepped over.
+    void Begin() { line = linesEnded < INT32_MAX ? linesEnded + 1 : INT32_MAX; }
+
     void RequireItem() {
+        Begin();
         if (!HasByte()) throw DataError(DataError::Kind::EndOfFile, "no item left in the file");
     }
 
@@ -260,6 +258,7 @@ struct ItemReader::Impl {
     }
 
     void SkipLine() {
+        Begin();
         if (!HasByte()) throw DataError(DataError::Kind::EndOfFile, "no line left in the file");
         for (;;) {
             const char* p = b();
@@ -323,6 +322,7 @@ std::unique_ptr<ItemReader> ItemReader::Open(const std::string& path) {
     }
     std::unique_ptr<ItemReader> r(new ItemReader);
     r->impl_ = std::make_unique<Impl>();
+    r->path_ = path;
     Impl& in = *r->impl_;
     in.fd = fd;
     in.store.resize(kBufferSize);
@@ -334,9 +334,9 @@ std::unique_ptr<ItemReader> ItemReader::Open(const std::string& path) {
         return nullptr;
     }
     std::string_view head(in.b(), in.end);
-    if (!in.eof) head = WithoutCutSequence(head);
+    if (!in.eof) head = WithoutCutUtf8Tail(head);
     r->encoding_ = DetectEncoding(head);
-    if (r->encoding_ == TextEncoding::Utf8 && head.starts_with(kBom)) in.pos = kBom.size();
+    if (r->encoding_ == TextEncoding::Utf8 && head.starts_with(kUtf8Bom)) in.pos = kUtf8Bom.size();
     return r;
 }
 
@@ -348,11 +348,16 @@ std::unique_ptr<ItemReader> ItemReader::FromBytes(std::string bytes) {
     in.end = in.store.size();
     in.eof = true;
     r->encoding_ = DetectEncoding(in.store);
-    if (r->encoding_ == TextEncoding::Utf8 && in.store.starts_with(kBom)) in.pos = kBom.size();
+    if (r->encoding_ == TextEncoding::Utf8 && in.store.starts_with(kUtf8Bom))
+        in.pos = kUtf8Bom.size();
     return r;
 }
 
 ItemReader::~ItemReader() = default;
+
+std::int32_t ItemReader::Line() const {
+    return impl_->line;
+}
 
 bool ItemReader::AtEnd() {
     return !impl_->HasByte();
@@ -388,7 +393,7 @@ float ItemReader::ReadF32() {
 std::string ItemReader::ReadText() {
     std::string_view item = impl_->BeginItem();
     // A UTF-8 character cut in two by the length limit would make the item look like CP932.
-    if (impl_->cut && encoding_ == TextEncoding::Utf8) item = WithoutCutSequence(item);
+    if (impl_->cut && encoding_ == TextEncoding::Utf8) item = WithoutCutUtf8Tail(item);
     // A file judged UTF-8 on its first part may still hold CP932 further on: such an item is
     // read as CP932 rather than turned into replacement characters.
     std::string text = encoding_ == TextEncoding::Utf8 && IsValidUtf8(item)

@@ -39,12 +39,18 @@ public:
 
     // The encoding used for text items (decided from the file's start; see text_codec.h).
     TextEncoding encoding() const { return encoding_; }
+    // The path the reader was opened on (empty for bytes).
+    const std::string& path() const { return path_; }
+    // The 1-based line of the item or line read last (or being read when it failed); 0 before
+    // anything was read. An item asked for past the last line end is on the line after it.
+    std::int32_t Line() const;
 
 private:
     ItemReader() = default;
     struct Impl;
     std::unique_ptr<Impl> impl_;
     TextEncoding encoding_ = TextEncoding::Utf8;
+    std::string path_;
 };
 
 } // namespace plova

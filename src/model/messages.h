@@ -2,6 +2,7 @@
 // Reading modes, the reporter through which messages reach the user, and the system's message
 // texts and titles. Texts are UTF-8.
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -11,11 +12,25 @@ namespace plova {
 // Silent: printer and metafile drawings, replacements without a word, nothing ends a slot early.
 enum class Mode { Reporting, Silent };
 
+// Error: the message ends the slot (or, for the page check, the print); Warning: the drawing goes
+// on with a replaced value or without the comments.
+enum class Severity { Warning, Error };
+
+// One message box, with where it comes from, for listings that point editors at the line.
+struct Message {
+    std::string_view title, text;
+    Severity severity = Severity::Warning;
+    std::string_view file; // the file the message is about; empty when none is
+    std::int32_t line = 0; // 1-based line of the item that caused it; 0 when no line applies
+};
+
 // Shows one message and returns when the user has acknowledged it.
 class Reporter {
 public:
     virtual ~Reporter() = default;
     virtual void Report(std::string_view title, std::string_view text) = 0;
+    // The drawing reports through this; a reporter that lists places overrides it.
+    virtual void ReportAt(const Message& m) { Report(m.title, m.text); }
 };
 
 // Swallows everything: used by the silent passes, which must never show a message.
@@ -23,6 +38,18 @@ class NullReporter final : public Reporter {
 public:
     void Report(std::string_view, std::string_view) override {}
 };
+
+// Everything a reading or drawing routine needs to report besides the file and the records.
+struct ReadContext {
+    Mode mode = Mode::Reporting;
+    Reporter* reporter = nullptr;
+    int slotNo = 1; // 1..6
+};
+
+// The one gate of every message: only a reporting pass shows anything.
+inline void Say(const ReadContext& ctx, const Message& m) {
+    if (ctx.mode == Mode::Reporting && ctx.reporter) ctx.reporter->ReportAt(m);
+}
 
 // Slot numbers are 1..6 (A..F). Slots 5 and 6 have an empty title.
 std::string FormatTitle(int slotNo);

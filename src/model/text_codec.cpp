@@ -9,7 +9,6 @@ namespace plova {
 
 namespace {
 
-constexpr std::string_view kBom = "\xEF\xBB\xBF";
 constexpr std::string_view kReplacement = "\xEF\xBF\xBD"; // U+FFFD
 
 // Length of the well-formed UTF-8 sequence at s[i], or 0 when there is none: no overlong forms,
@@ -112,7 +111,7 @@ std::string DecodeText(std::string_view bytes, TextEncoding enc) {
         // character after it twice.
         return fromCp932.Run(bytes, kReplacement, [](std::string_view) { return std::size_t{1}; });
     }
-    if (bytes.starts_with(kBom)) bytes.remove_prefix(kBom.size());
+    if (bytes.starts_with(kUtf8Bom)) bytes.remove_prefix(kUtf8Bom.size());
     std::string out;
     out.reserve(bytes.size());
     std::size_t i = 0;
@@ -136,6 +135,16 @@ std::string Utf8ToCp932(std::string_view utf8) {
         const std::size_t n = SequenceLength(rest, 0);
         return n == 0 ? std::size_t{1} : n;
     });
+}
+
+std::string_view WithoutCutUtf8Tail(std::string_view s) {
+    for (std::size_t k = 1; k <= 3 && k <= s.size(); ++k) {
+        const auto c = static_cast<unsigned char>(s[s.size() - k]);
+        if ((c & 0xC0) == 0x80) continue;
+        if (c >= 0xC0 && (c >= 0xF0 ? 4u : c >= 0xE0 ? 3u : 2u) > k) s.remove_suffix(k);
+        break;
+    }
+    return s;
 }
 
 std::size_t Utf8Length(std::string_view utf8) {

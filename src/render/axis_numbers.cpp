@@ -1,6 +1,7 @@
-// XnbDrw, YnbDrw: the numbers of a linear axis, one at every division on or inside the frame.
+// XnbDrw, YnbDrw: the numbers of a linear axis, one at every division on or inside the frame,
+// placed by the layout's number placement and measured in the font they are drawn in.
+#include "layout/number_placement.h"
 #include "render/elements.h"
-#include "render/number_format.h"
 
 namespace plova {
 
@@ -12,27 +13,23 @@ TextFont NumberFont(const FormatData& fd, double w, float numberSize) {
     return TextFont{fd.NumberFace, w, 2.0 * numberSize, 0, "10"};
 }
 
+MeasureMm Measure(DrawSurface& s) {
+    return [&s](std::string_view text) { return s.TextWidth(text); };
+}
+
 } // namespace
 
 void XnbDrw(PlovaState& st, DrawSurface& s, double w, double h) {
     const FormatData& fd = st.fd;
     LayoutEdges& e = st.edges;
     s.SelectTextFont(NumberFont(fd, w, fd.XNumberSize));
-    ForEachNumberedDivision(fd.XDV, fd.XDS, [&](float k, float t) {
-        const std::string text =
-            FormatNumber(DivisionValue(fd.XMN, fd.XMX, k, fd.XDS, fd.XDV), fd.XND);
-        const float tw = s.TextWidth(text);
-        const float x = fd.OriginX + t * fd.XAxisLength - tw / 2;
-        if (fd.XLP == 1) {
-            const float y = static_cast<float>(fd.OriginY + h / 3);
-            s.DrawText(x, y, text);
-            e.CommentTop = static_cast<float>(y + h);
-        } else if (fd.XLP == 2) {
-            const float y = static_cast<float>(fd.FrameTop - 4 * h / 3);
-            s.DrawText(x, y, text);
-            e.XNumbersTop = y;
-        }
-    });
+    for (const PlacedText& p : LinearXNumbers(fd, h, Measure(s))) {
+        s.DrawText(p.x, p.y, p.text);
+        if (fd.XLP == 1)
+            e.CommentTop = static_cast<float>(p.y + h);
+        else
+            e.XNumbersTop = p.y;
+    }
     s.ReleaseTextFont();
 }
 
@@ -40,26 +37,14 @@ void YnbDrw(PlovaState& st, DrawSurface& s, double w, double h) {
     const FormatData& fd = st.fd;
     LayoutEdges& e = st.edges;
     s.SelectTextFont(NumberFont(fd, w, fd.YNumberSize));
-    ForEachNumberedDivision(fd.YDV, fd.YDS, [&](float k, float t) {
-        const std::string text =
-            FormatNumber(DivisionValue(fd.YMN, fd.YMX, k, fd.YDS, fd.YDV), fd.YND);
-        // The cell is centred on the division point.
-        const float y = static_cast<float>(fd.OriginY - t * fd.YAxisLength - h / 2);
+    for (const PlacedText& p : LinearYNumbers(fd, h, Measure(s))) {
+        s.DrawText(p.x, p.y, p.text);
         if (fd.YLP == 1) {
-            // Right-aligned, half a zero's width before the frame's left edge.
-            const float tw = s.TextWidth(text);
-            const float z = s.TextWidth("0");
-            const float x = fd.OriginX - tw - z / 2;
-            if (x < e.YNumbersLeft) e.YNumbersLeft = x;
-            s.DrawText(x, y, text);
-        } else if (fd.YLP == 2) {
-            const float z = s.TextWidth("0");
-            const float x = fd.OriginX + fd.XAxisLength + z / 2;
-            s.DrawText(x, y, text);
-            const float end = x + s.TextWidth(text);
-            if (end > e.YNumbersRight) e.YNumbersRight = end;
+            if (p.x < e.YNumbersLeft) e.YNumbersLeft = p.x;
+        } else if (const float end = p.x + p.width; end > e.YNumbersRight) {
+            e.YNumbersRight = end;
         }
-    });
+    }
     s.ReleaseTextFont();
 }
 

@@ -1,12 +1,9 @@
 // Cmt: the comment data file, printed line by line under the slot's graph in the fixed-pitch
 // face, each line broken into pieces no wider than the frame plus 100 mm (by one character).
-#include <algorithm>
-#include <cstdio>
-#include <filesystem>
 #include <string_view>
-#include <system_error>
 
 #include "layout/page.h"
+#include "model/comment_file.h"
 #include "model/messages.h"
 #include "model/text_codec.h"
 #include "render/elements.h"
@@ -15,73 +12,9 @@ namespace plova {
 
 namespace {
 
-constexpr std::string_view kBom = "\xEF\xBB\xBF";
-
-// The most of a comment file that is read: far more than an A4 page can show at any readable
-// size, and a bound on the memory a huge file can take.
-constexpr std::size_t kMaxCommentBytes = 4 * 1024 * 1024;
 // The most text lines one comment file draws: 10 000 lines on a 297 mm page are 0.03 mm apart,
 // closer than a dot of a 600-dpi printer.
 constexpr std::size_t kMaxCommentPieces = 10000;
-
-// Drops a UTF-8 sequence cut short at the end of s, so a cut cannot make the text look like CP932.
-std::string_view WithoutCutUtf8(std::string_view s) {
-    for (std::size_t k = 1; k <= 3 && k <= s.size(); ++k) {
-        const auto c = static_cast<unsigned char>(s[s.size() - k]);
-        if ((c & 0xC0) == 0x80) continue;
-        if (c >= 0xC0 && (c >= 0xF0 ? 4u : c >= 0xE0 ? 3u : 2u) > k) s.remove_suffix(k);
-        break;
-    }
-    return s;
-}
-
-// The file, read in blocks into one string, at most kMaxCommentBytes of it (a longer file is cut
-// after its last whole line within the limit). False when the file cannot be opened or a read
-// fails (a folder opens but does not read).
-bool ReadWholeFile(const std::string& path, std::string& out) {
-    std::FILE* f = std::fopen(path.c_str(), "rb");
-    if (!f) return false;
-    std::error_code ec;
-    const auto size = std::filesystem::file_size(path, ec);
-    if (!ec)
-        out.reserve(static_cast<std::size_t>(std::min<std::uintmax_t>(size, kMaxCommentBytes)));
-    char block[1 << 16];
-    std::size_t n;
-    bool more = false;
-    while ((n = std::fread(block, 1, sizeof block, f)) > 0) {
-        if (out.size() + n > kMaxCommentBytes) {
-            out.append(block, kMaxCommentBytes - out.size());
-            more = true;
-            break;
-        }
-        out.append(block, n);
-    }
-    const bool ok = !std::ferror(f);
-    std::fclose(f);
-    if (more) {
-        const std::size_t cr = out.rfind('\r');
-        out.resize(cr != std::string::npos ? cr + 1 : WithoutCutUtf8(out).size());
-    }
-    return ok;
-}
-
-// Lines end at CR or CR LF, and the end of the file ends the last one; a lone LF stays in its
-// line. A CR byte is never part of a UTF-8 or CP932 character, so lines can be cut in the raw
-// bytes and decoded one at a time.
-// f returns false to stop.
-template <class F> void ForEachLine(std::string_view bytes, F&& f) {
-    std::size_t pos = 0;
-    while (pos < bytes.size()) {
-        const std::size_t cr = bytes.find('\r', pos);
-        if (cr == std::string_view::npos) {
-            f(bytes.substr(pos));
-            return;
-        }
-        if (!f(bytes.substr(pos, cr - pos))) return;
-        pos = cr + 1;
-        if (pos < bytes.size() && bytes[pos] == '\n') ++pos;
-    }
-}
 
 bool IsContinuation(char c) {
     return (static_cast<unsigned char>(c) & 0xC0) == 0x80;
@@ -168,26 +101,28 @@ private:
 
 // Whether a text cell centred at y with height lh starts below the bottom of the page.
 bool BelowPage(float y, double lh) {
-    return y - lh / 2 >= kPageHeightTwips / double(kTwipsPerMm);
+    return y - lh / 2 >= kPageHeightMm;
 }
 
 } // namespace
 
 void Cmt(PlovaState& st, DrawSurface& s, const std::string& path, const ReadContext& ctx) {
     std::string bytes;
-    if (!ReadWholeFile(path, bytes)) {
+    if (!ReadCommentFile(path, bytes)) {
         // The graph is drawn already: say so on the screen and go on without the comments.
-        if (ctx.mode == Mode::Reporting && ctx.reporter)
-            ctx.reporter->Report(FormatTitle(ctx.slotNo), msg::CannotOpenComment(path));
+        const std::string text = msg::CannotOpenComment(path);
+        Say(ctx, Message{FormatTitle(ctx.slotNo), text, Severity::Warning, path, 0});
         return;
     }
     const TextEncoding enc = DetectEncoding(bytes);
     std::string_view text = bytes;
-    if (enc == TextEncoding::Utf8 && text.starts_with(kBom)) text.remove_prefix(kBom.size());
+    if (enc == TextEncoding::Utf8 && text.starts_with(kUtf8Bom))
+        text.remove_prefix(kUtf8Bom.size());
 
     const FormatData& fd = st.fd;
-    const double w = 2.0 * fd.CommentTextSize * s.FontScale();
-    const double lh = 1.5 * w / s.DotsPerMmY(); // the cell height: the same mm on every surface
+    const TextCell cell = s.CellFor(2.0 * fd.CommentTextSize);
+    const double w = cell.w;
+    const double lh = cell.h; // the cell height: the same mm on every surface
     const float x = fd.OriginX - 10;
     float y = static_cast<float>(st.edges.CommentTop + lh / 2);
     const bool fontPerLine = s.traits().fontPerText;
@@ -205,12 +140,12 @@ void Cmt(PlovaState& st, DrawSurface& s, const std::string& path, const ReadCont
     auto Enough = [&] { return BelowPage(y, lh) || pieces >= kMaxCommentPieces; };
 
     PieceBreaker breaker(s, fd.XAxisLength + 100);
-    ForEachLine(text, [&](std::string_view raw) {
+    ForEachCommentLine(text, [&](std::string_view raw) {
         std::string line = DecodeText(raw, enc);
         // The decoder drops a byte order mark at the start of what it is given; only the
         // file's own (already gone) is one, at the start of a later line it is a character.
-        if (enc == TextEncoding::Utf8 && raw.starts_with(kBom) && !line.starts_with(kBom))
-            line.insert(0, kBom);
+        if (enc == TextEncoding::Utf8 && raw.starts_with(kUtf8Bom) && !line.starts_with(kUtf8Bom))
+            line.insert(0, kUtf8Bom);
         if (fontPerLine) {
             font.fitSample = line;
             s.SelectTextFont(font);

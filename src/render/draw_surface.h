@@ -52,6 +52,27 @@ struct SurfaceTraits {
     bool fontPerText = false; // the printer fits its font to each text (comments: each line)
 };
 
+inline constexpr SurfaceTraits kScreenTraits{.framePenWidth = 2,
+                                             .circlePi = 3.1415,
+                                             .negativeLtpWidthFactor = 1,
+                                             .legendLabelInNumberFace = false,
+                                             .fontPerText = false};
+inline constexpr SurfaceTraits kPrinterTraits{.framePenWidth = 2,
+                                              .circlePi = 3.1415,
+                                              .negativeLtpWidthFactor = 1,
+                                              .legendLabelInNumberFace = false,
+                                              .fontPerText = true};
+inline constexpr SurfaceTraits kMetafileTraits{.framePenWidth = 9,
+                                               .circlePi = 3.1415927,
+                                               .negativeLtpWidthFactor = 5,
+                                               .legendLabelInNumberFace = true,
+                                               .fontPerText = false};
+
+// The cell of a text font: w is the cell width in device font units, h the cell height in mm.
+struct TextCell {
+    double w = 0, h = 0;
+};
+
 // A text font request. `w` is the cell width in device font units; `screenW` is the cell width the
 // same text has on the screen, in screen pixels (the printer fits to it, the metafile measures with
 // it); `fitSample` is the text the printer fits its font on.
@@ -74,10 +95,10 @@ public:
 
 class DrawSurface {
 public:
-    DrawSurface(float dotsPerMmX, float dotsPerMmY, float fontScaleX, float fontScaleY,
-                SurfaceTraits traits)
-        : dotsPerMmX_(dotsPerMmX), dotsPerMmY_(dotsPerMmY), fontScaleX_(fontScaleX),
-          fontScaleY_(fontScaleY), traits_(traits) {}
+    DrawSurface(const ScaleFactors& scale, SurfaceTraits traits)
+        : dotsPerMmX_(scale.DeviceDotsPerMmX), dotsPerMmY_(scale.DeviceDotsPerMmY),
+          fontScaleX_(scale.DotsPerScreenPixelX), fontScaleY_(scale.DotsPerScreenPixelY),
+          traits_(traits) {}
     virtual ~DrawSurface() = default;
     DrawSurface(const DrawSurface&) = delete;
     DrawSurface& operator=(const DrawSurface&) = delete;
@@ -89,8 +110,24 @@ public:
     float FontScale() const { return fontScaleX_; }
     float FontScaleY() const { return fontScaleY_; }
 
+    // The cell of a text whose cell width on the screen is screenW pixels, scaled with the
+    // horizontal font factor, or the vertical one for the texts of the Y axis.
+    TextCell CellFor(double screenW, bool yAxis = false) const {
+        TextCell c;
+        c.w = screenW * double(yAxis ? fontScaleY_ : fontScaleX_);
+        c.h = 1.5 * c.w / double(dotsPerMmY_);
+        return c;
+    }
+
     std::int32_t ToDeviceX(float x) const { return RoundHalfEven(double(x) * double(dotsPerMmX_)); }
     std::int32_t ToDeviceY(float y) const { return RoundHalfEven(double(y) * double(dotsPerMmY_)); }
+
+    // Room for the device points of one polyline, kept for the pass (the surface lives as long),
+    // so long curves allocate once and a huge one is given back when the pass ends.
+    std::vector<DevicePoint>& PointBuffer(std::size_t size) {
+        if (points_.size() < size) points_.resize(size);
+        return points_;
+    }
 
     // Widths run from 1 to kMaxPenWidth: Qt refuses a wider pen (and draws a thin one), and a
     // metafile pen holds its width in 16 bits; a negative LTP of -32768 asks for far more.
@@ -128,6 +165,7 @@ public:
     }
 
     // While on, the screen also draws on the virtual canvas picture (series lines and markers).
+    // Series routines use the SeriesMirror guard rather than this.
     void SetSeriesMirror(bool on) { DoSetSeriesMirror(on); }
 
 protected:
@@ -150,6 +188,19 @@ protected:
 private:
     float dotsPerMmX_, dotsPerMmY_, fontScaleX_, fontScaleY_;
     SurfaceTraits traits_;
+    std::vector<DevicePoint> points_;
+};
+
+// What a series routine draws while it lives goes to the virtual canvas picture too.
+class SeriesMirror {
+public:
+    explicit SeriesMirror(DrawSurface& s) : s_(s) { s_.SetSeriesMirror(true); }
+    ~SeriesMirror() { s_.SetSeriesMirror(false); }
+    SeriesMirror(const SeriesMirror&) = delete;
+    SeriesMirror& operator=(const SeriesMirror&) = delete;
+
+private:
+    DrawSurface& s_;
 };
 
 } // namespace plova

@@ -140,8 +140,7 @@ void CellFont::Draw(QPainter& p, double x, double y, const QString& text) const 
     p.restore();
 }
 
-QtTextMeasurer::QtTextMeasurer(float screenTwipsPerPixelX)
-    : dotsPerMm_(kTwipsPerMm / screenTwipsPerPixelX) {}
+QtTextMeasurer::QtTextMeasurer(float screenDotsPerMm) : dotsPerMm_(screenDotsPerMm) {}
 
 float QtTextMeasurer::WidthMm(const std::string& face, double cellWidthPx, std::int32_t escapement,
                               std::string_view text) {

@@ -60,7 +60,7 @@ private:
 // Measures text as the screen draws it, for the metafile and the printer's font fitting.
 class QtTextMeasurer final : public TextMeasurer {
 public:
-    explicit QtTextMeasurer(float screenTwipsPerPixelX);
+    explicit QtTextMeasurer(float screenDotsPerMm);
     float WidthMm(const std::string& face, double cellWidthPx, std::int32_t escapement,
                   std::string_view text) override;
 

@@ -3,8 +3,8 @@
 #include <cmath>
 #include <cstdint>
 
+#include "layout/axis_geometry.h"
 #include "layout/page.h"
-#include "render/axis_geometry.h"
 #include "render/elements.h"
 
 namespace plova {
@@ -87,10 +87,9 @@ void GridLines(const GridAxis& a, float dotsPerMm, ToDevice toDevice, Line line)
 void NumbersAndTitles(PlovaState& st, DrawSurface& s) {
     FormatData& fd = st.fd;
     LayoutEdges& e = st.edges;
-    const float d = s.DotsPerMmY();
 
     if (fd.XNumberSize > 0) {
-        const TextCell c = AxisTextCell(fd.XNumberSize, s.FontScale(), d);
+        const TextCell c = s.CellFor(2.0 * fd.XNumberSize);
         if (fd.XLG == 0)
             XnbDrw(st, s, c.w, c.h);
         else
@@ -100,7 +99,7 @@ void NumbersAndTitles(PlovaState& st, DrawSurface& s) {
         e.XNumbersTop = fd.FrameTop;
     }
     if (fd.XTitleSize > 0) {
-        const TextCell c = AxisTextCell(fd.XTitleSize, s.FontScale(), d);
+        const TextCell c = s.CellFor(2.0 * fd.XTitleSize);
         XlbDrw(st, s, c.w, c.h);
     } else if (e.CommentTop > st.DrawnBottom) {
         st.DrawnBottom = e.CommentTop;
@@ -109,7 +108,7 @@ void NumbersAndTitles(PlovaState& st, DrawSurface& s) {
     e.YNumbersRight = fd.OriginX + fd.XAxisLength;
     e.YNumbersLeft = fd.OriginX;
     if (fd.YNumberSize > 0) {
-        const TextCell c = AxisTextCell(fd.YNumberSize, s.FontScaleY(), d);
+        const TextCell c = s.CellFor(2.0 * fd.YNumberSize, true);
         if (fd.YLG == 0)
             YnbDrw(st, s, c.w, c.h);
         else if (fd.YLP == 1)
@@ -119,7 +118,7 @@ void NumbersAndTitles(PlovaState& st, DrawSurface& s) {
         // A logarithmic axis with its numbers switched off (YLP 0) has none.
     }
     if (fd.YTitleSize > 0) {
-        const TextCell c = AxisTextCell(fd.YTitleSize, s.FontScaleY(), d);
+        const TextCell c = s.CellFor(2.0 * fd.YTitleSize, true);
         YlbDrw(st, s, c.w, c.h);
     }
 }
@@ -141,15 +140,13 @@ void FrmDrw(PlovaState& st, DrawSurface& s) {
     const float top = fd.OriginY - fd.YAxisLength;
     const float right = fd.OriginX + fd.XAxisLength;
     if (fd.XDV > 0) {
-        const GridAxis x{fd.XDV,     fd.XDS,         false,
-                         fd.OriginX, fd.XAxisLength, kPageWidthTwips / double(kTwipsPerMm)};
+        const GridAxis x{fd.XDV, fd.XDS, false, fd.OriginX, fd.XAxisLength, kPageWidthMm};
         GridLines(
             x, s.DotsPerMmX(), [&](float v) { return s.ToDeviceX(v); },
             [&](float px) { s.DrawLine(px, fd.OriginY, px, top); });
     }
     if (fd.YDV > 0) {
-        const GridAxis y{fd.YDV,     fd.YDS,          true,
-                         fd.OriginY, -fd.YAxisLength, kPageHeightTwips / double(kTwipsPerMm)};
+        const GridAxis y{fd.YDV, fd.YDS, true, fd.OriginY, -fd.YAxisLength, kPageHeightMm};
         GridLines(
             y, s.DotsPerMmY(), [&](float v) { return s.ToDeviceY(v); },
             [&](float py) { s.DrawLine(fd.OriginX, py, right, py); });

@@ -1,8 +1,8 @@
 // LXnbDrw, LYnbDrw1, LYnbDrw2: the numbers of a logarithmic axis, each a "10" with the
 // division's exponent raised after it in a font of half the size. Each routine makes one pass
 // over the divisions per font, so a font is selected once per pass.
+#include "layout/number_format.h"
 #include "render/elements.h"
-#include "render/number_format.h"
 
 namespace plova {
 

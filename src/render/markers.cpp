@@ -3,7 +3,8 @@
 #include <cmath>
 #include <cstdint>
 
-#include "render/axis_geometry.h"
+#include "layout/axis_geometry.h"
+#include "layout/number_placement.h"
 #include "render/elements.h"
 
 namespace plova {
@@ -51,46 +52,46 @@ void PntDrw(PlovaState& st, DrawSurface& s) {
     const GraphData& gd = st.gd;
     if (!AxisRangesUsable(fd)) return; // as the line: nothing can be placed
 
-    s.SetSeriesMirror(true);
-    s.SetPen(kSolid, 1, kBlack);
-    s.SetFill(PaletteColour(ss.PCL)); // white stays white: the outline keeps the symbol visible
+    {
+        const SeriesMirror mirror(s);
+        s.SetPen(kSolid, 1, kBlack);
+        s.SetFill(PaletteColour(ss.PCL)); // white stays white: the outline keeps it visible
 
-    const float left = fd.OriginX, right = fd.OriginX + fd.XAxisLength;
-    const float bottom = fd.OriginY, top = fd.OriginY - fd.YAxisLength;
-    const std::size_t n = std::min({std::size_t(gd.PointCount < 0 ? 0 : gd.PointCount) + 1,
-                                    gd.SeriesX.size(), gd.SeriesY.size()});
-    for (std::size_t i = 1; i < n; ++i) {
-        const float px = ValueToPageX(fd, gd.SeriesX[i]);
-        const float py = ValueToPageY(fd, gd.SeriesY[i]);
-        // Edges belong to the frame; a marker there reaches over it. Non-finite values fail here.
-        if (left <= px && px <= right && top <= py && py <= bottom)
-            Marker(s, ss.MarkerKind, ss.MarkerSize, px, py);
+        const float left = fd.OriginX, right = fd.OriginX + fd.XAxisLength;
+        const float bottom = fd.OriginY, top = fd.OriginY - fd.YAxisLength;
+        const std::size_t n = std::min({std::size_t(gd.PointCount < 0 ? 0 : gd.PointCount) + 1,
+                                        gd.SeriesX.size(), gd.SeriesY.size()});
+        for (std::size_t i = 1; i < n; ++i) {
+            const float px = ValueToPageX(fd, gd.SeriesX[i]);
+            const float py = ValueToPageY(fd, gd.SeriesY[i]);
+            // Edges belong to the frame; a marker there reaches over it. Non-finite values fail
+            // here.
+            if (left <= px && px <= right && top <= py && py <= bottom)
+                Marker(s, ss.MarkerKind, ss.MarkerSize, px, py);
+        }
     }
-    s.SetSeriesMirror(false);
 
+    // The legend symbol and label, on the canvas picture only.
     if (fd.LegendTextSize > 0 && (ss.RPS == 1 || ss.RPS == 2)) {
         const float lx = fd.OriginX + ss.LegendOffsetX + 10;
-        const float ly = ss.RPS == 1
-                             ? fd.OriginY - st.LegendPitch * float(st.lc[1])
-                             : fd.OriginY - fd.YAxisLength + st.LegendPitch * float(st.lc[2]);
+        const float ly = LegendRowY(fd, ss.RPS, st.lc, st.LegendPitch);
         Marker(s, ss.MarkerKind, ss.MarkerSize, lx, ly);
 
+        const TextCell cell = s.CellFor(1.5 * double(fd.LegendTextSize));
         TextFont font;
         font.face = s.traits().legendLabelInNumberFace ? fd.NumberFace : fd.FixedFace;
-        font.w = 1.5 * double(fd.LegendTextSize) * double(s.FontScale());
+        font.w = cell.w;
         font.screenW = 1.5 * double(fd.LegendTextSize);
         font.escapement = 0;
         font.fitSample = ss.SeriesLabel;
-        const float th = static_cast<float>(1.5 * font.w / double(s.DotsPerMmY()));
         s.SelectTextFont(font);
-        s.DrawText(lx + ss.MarkerSize + 1, ly - th / 2, ss.SeriesLabel);
+        s.DrawText(lx + ss.MarkerSize + 1, ly - static_cast<float>(cell.h) / 2, ss.SeriesLabel);
         s.ReleaseTextFont();
     }
 
-    s.SetSeriesMirror(true);
+    const SeriesMirror mirror(s);
     s.ReleaseFill();
     s.ReleasePen();
-    s.SetSeriesMirror(false);
 }
 
 } // namespace plova

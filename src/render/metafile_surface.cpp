@@ -17,10 +17,6 @@ constexpr Rgb kWhite{255, 255, 255};
 // The circle's vertices use this rounded pi, so its last vertex falls just short of the first.
 constexpr double kCirclePi = 3.1415;
 
-std::int16_t Clamp16(std::int32_t v) {
-    return static_cast<std::int16_t>(std::clamp<std::int32_t>(v, -32768, 32767));
-}
-
 // One selected object of a kind. `owned` is false when the table was full and nothing was
 // created: the entry then only keeps the set/release pairs in step.
 struct Selected {
@@ -73,15 +69,9 @@ struct MetafileSurface::Impl {
     }
 };
 
-MetafileSurface::MetafileSurface(const MetaWindow& window, float screenTwipsPerPixelX,
-                                 float screenTwipsPerPixelY, TextMeasurer& screenMeasurer)
-    : DrawSurface(kTwipsPerMm, kTwipsPerMm, screenTwipsPerPixelX, screenTwipsPerPixelY,
-                  SurfaceTraits{.framePenWidth = 9,
-                                .circlePi = 3.1415927,
-                                .negativeLtpWidthFactor = 5,
-                                .legendLabelInNumberFace = true,
-                                .fontPerText = false}),
-      impl_(std::make_unique<Impl>(window, screenMeasurer)) {
+MetafileSurface::MetafileSurface(const MetaWindow& window, const ScaleFactors& scale,
+                                 TextMeasurer& screenMeasurer)
+    : DrawSurface(scale, kMetafileTraits), impl_(std::make_unique<Impl>(window, screenMeasurer)) {
     auto& w = impl_->wmf;
     w.SetWindowOrg(window.orgX, window.orgY);
     w.SetWindowExt(window.extX, window.extY);
@@ -174,9 +164,9 @@ void MetafileSurface::DoDrawFrame(float left, float top, float width, float heig
 // readers decode the "default" set in their own locale's code page and garble Japanese.
 void MetafileSurface::DoSelectTextFont(const TextFont& font) {
     wmf::FontRecord f;
-    f.height = Clamp16(RoundHalfEven(1.5 * font.w));
-    f.width = Clamp16(RoundHalfEven(font.w));
-    f.escapement = Clamp16(font.escapement);
+    f.height = wmf::Clamp16(RoundHalfEven(1.5 * font.w));
+    f.width = wmf::Clamp16(RoundHalfEven(font.w));
+    f.escapement = wmf::Clamp16(font.escapement);
     f.weight = 500;
     f.charset = wmf::kShiftJisCharset;
     f.face = Utf8ToCp932(font.face);

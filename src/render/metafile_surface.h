@@ -16,9 +16,10 @@ namespace plova {
 
 class MetafileSurface : public DrawSurface {
 public:
-    // Starts a recording with the window origin and extent of `window`.
-    MetafileSurface(const MetaWindow& window, float screenTwipsPerPixelX,
-                    float screenTwipsPerPixelY, TextMeasurer& screenMeasurer);
+    // Starts a recording with the window origin and extent of `window`; `scale` is the
+    // metafile's scale set-up (MetaScale).
+    MetafileSurface(const MetaWindow& window, const ScaleFactors& scale,
+                    TextMeasurer& screenMeasurer);
     ~MetafileSurface() override;
 
     // Closes the recording: the metafile's bytes (header, records, EOF record). The stand-in

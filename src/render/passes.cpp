@@ -6,20 +6,18 @@
 
 namespace plova {
 
-PassResult RunPrinterPass(QPainter& painter, double dpiX, double dpiY, float screenTwipsPerPixelX,
-                          float screenTwipsPerPixelY, const SlotSet& slotFiles) {
+PassResult RunPrinterPass(PlovaState& st, QPainter& painter, const ScaleFactors& scale,
+                          const SlotSet& slotFiles) {
     // The surface collects shapes; its end sends the last of them to the painter.
-    PrinterSurface printer(painter, dpiX, dpiY, screenTwipsPerPixelX, screenTwipsPerPixelY);
-    PlovaState st;
+    PrinterSurface printer(painter, scale);
     NullReporter quiet;
     return RunPass(st, printer, slotFiles, Mode::Silent, quiet);
 }
 
-std::vector<std::uint8_t> RecordMetafile(const SlotSet& slotFiles, const MetaWindow& window,
-                                         float screenTwipsPerPixelX, float screenTwipsPerPixelY) {
-    QtTextMeasurer measurer(screenTwipsPerPixelX);
-    MetafileSurface meta(window, screenTwipsPerPixelX, screenTwipsPerPixelY, measurer);
-    PlovaState st;
+std::vector<std::uint8_t> RecordMetafile(PlovaState& st, const SlotSet& slotFiles,
+                                         const MetaWindow& window, const ScaleFactors& scale) {
+    QtTextMeasurer measurer(scale.ScreenDotsPerMmX);
+    MetafileSurface meta(window, scale, measurer);
     NullReporter quiet;
     RunPass(st, meta, slotFiles, Mode::Silent, quiet);
     return meta.Finish();

@@ -1,7 +1,7 @@
 #pragma once
 // The printer and metafile drawings of a slot set, as the desktop program's output commands and
 // the headless renderer both run them: silent (the slot files' messages were the screen's to
-// show), each pass on records of its own.
+// show), on the run's records, which every pass overwrites in turn.
 
 #include <QPainter>
 #include <cstdint>
@@ -12,16 +12,16 @@
 
 namespace plova {
 
-// Draws every filled slot on `painter`, which is active on a paged device of dpiX x dpiY dots
-// per inch, origin at the page's top-left corner (a transform or clip already set on the painter
-// is kept: that is how a part of the page is drawn). Everything has reached the painter when it
-// returns; ending the painter (and the job) is the caller's.
-PassResult RunPrinterPass(QPainter& painter, double dpiX, double dpiY, float screenTwipsPerPixelX,
-                          float screenTwipsPerPixelY, const SlotSet& slotFiles);
+// Draws every filled slot on `painter`, which is active on a paged device whose scale set-up is
+// `scale` (PrinterScale), origin at the page's top-left corner (a transform or clip already set
+// on the painter is kept: that is how a part of the page is drawn). Everything has reached the
+// painter when it returns; ending the painter (and the job) is the caller's.
+PassResult RunPrinterPass(PlovaState& st, QPainter& painter, const ScaleFactors& scale,
+                          const SlotSet& slotFiles);
 
 // Records every filled slot in a metafile whose window is `window`, text measured as the screen
 // draws it; returns the closed recording (without the placeable header).
-std::vector<std::uint8_t> RecordMetafile(const SlotSet& slotFiles, const MetaWindow& window,
-                                         float screenTwipsPerPixelX, float screenTwipsPerPixelY);
+std::vector<std::uint8_t> RecordMetafile(PlovaState& st, const SlotSet& slotFiles,
+                                         const MetaWindow& window, const ScaleFactors& scale);
 
 } // namespace plova

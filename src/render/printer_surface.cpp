@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "render/fonts.h"
-#include "render/screen_surface.h"
+#include "render/qt_paint.h"
 
 namespace plova {
 
@@ -56,7 +56,7 @@ double FitFontSize(double size, float screenWidth,
 }
 
 struct PrinterSurface::Impl {
-    Impl(QPainter& p, float screenTwipsPerPixelX) : painter(p), screen(screenTwipsPerPixelX) {}
+    Impl(QPainter& p, float screenDotsPerMm) : painter(p), screen(screenDotsPerMm) {}
     QPainter& painter;
     QtTextMeasurer screen;
     double dashUnit = 1;
@@ -131,13 +131,9 @@ struct PrinterSurface::Impl {
     }
 };
 
-PrinterSurface::PrinterSurface(QPainter& painter, double dpiX, double dpiY,
-                               float screenTwipsPerPixelX, float screenTwipsPerPixelY)
-    : DrawSurface(kTwipsPerMm / TwipsPerPixel(dpiX), kTwipsPerMm / TwipsPerPixel(dpiY),
-                  screenTwipsPerPixelX / TwipsPerPixel(dpiX),
-                  screenTwipsPerPixelY / TwipsPerPixel(dpiY),
-                  SurfaceTraits{2, 3.1415, 1, false, true}),
-      impl_(std::make_unique<Impl>(painter, screenTwipsPerPixelX)) {
+PrinterSurface::PrinterSurface(QPainter& painter, const ScaleFactors& scale)
+    : DrawSurface(scale, kPrinterTraits),
+      impl_(std::make_unique<Impl>(painter, scale.ScreenDotsPerMmX)) {
     // Dashes as long on paper as on the screen.
     impl_->dashUnit = FontScale();
     painter.setRenderHint(QPainter::Antialiasing, false);

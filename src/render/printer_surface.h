@@ -23,10 +23,9 @@ double FitFontSize(double size, float screenWidth,
 
 class PrinterSurface : public DrawSurface {
 public:
-    // `painter` is active on the device for the whole pass; dpi is the device's resolution;
-    // the screen's twips per pixel give FontScale and the screen widths FSize fits to.
-    PrinterSurface(QPainter& painter, double dpiX, double dpiY, float screenTwipsPerPixelX,
-                   float screenTwipsPerPixelY);
+    // `painter` is active on the device for the whole pass; `scale` is the printer's scale
+    // set-up (PrinterScale): device dots, FontScale, and the screen whose widths FSize fits to.
+    PrinterSurface(QPainter& painter, const ScaleFactors& scale);
     ~PrinterSurface() override;
 
     // The printer font fitting: the cell width (printer dots) at which `text` prints as wide as

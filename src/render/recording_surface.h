@@ -60,8 +60,12 @@ class RecordingSurface : public DrawSurface {
 public:
     // Defaults: a screen at 15 twips per pixel.
     explicit RecordingSurface(float dotsPerMmX = 56.69291f / 15, float dotsPerMmY = 56.69291f / 15,
-                              float fontScaleX = 1, float fontScaleY = 1, SurfaceTraits traits = {})
-        : DrawSurface(dotsPerMmX, dotsPerMmY, fontScaleX, fontScaleY, traits) {}
+                              float fontScaleX = 1, float fontScaleY = 1,
+                              SurfaceTraits traits = kScreenTraits)
+        : DrawSurface(Scale(dotsPerMmX, dotsPerMmY, fontScaleX, fontScaleY), traits) {}
+    // As the surface a scale set-up makes, with that surface's traits.
+    RecordingSurface(const ScaleFactors& scale, SurfaceTraits traits)
+        : DrawSurface(scale, traits) {}
 
     std::vector<RecOp> ops;
     bool mirror = false;
@@ -93,6 +97,14 @@ protected:
     void DoSetSeriesMirror(bool on) override;
 
 private:
+    static ScaleFactors Scale(float dx, float dy, float fx, float fy) {
+        ScaleFactors sf;
+        sf.DeviceDotsPerMmX = dx;
+        sf.DeviceDotsPerMmY = dy;
+        sf.DotsPerScreenPixelX = fx;
+        sf.DotsPerScreenPixelY = fy;
+        return sf;
+    }
     std::vector<TextFont> fonts_;
 };
 

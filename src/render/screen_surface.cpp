@@ -10,46 +10,6 @@
 
 namespace plova {
 
-std::vector<QPoint> ToQPoints(const DevicePoint* pts, std::int32_t count) {
-    std::vector<QPoint> q(static_cast<std::size_t>(count));
-    for (std::int32_t i = 0; i < count; ++i)
-        q[static_cast<std::size_t>(i)] = QPoint(pts[i].x, pts[i].y);
-    return q;
-}
-
-QPen MakeQPen(const PenState& s, double dashUnit) {
-    if (s.style == kNullPen) return QPen(Qt::NoPen);
-    QPen pen(ToQColor(s.colour));
-    pen.setWidth(s.width);
-    if (s.width > 1) {
-        pen.setCapStyle(Qt::RoundCap);
-        pen.setJoinStyle(Qt::RoundJoin);
-        return pen;
-    }
-    pen.setCapStyle(Qt::FlatCap);
-    pen.setJoinStyle(Qt::MiterJoin);
-    QList<qreal> dashes;
-    switch (s.style) {
-    case kDash:
-        dashes = {18, 6};
-        break;
-    case kDot:
-        dashes = {3, 3};
-        break;
-    case kDashDot:
-        dashes = {9, 6, 3, 6};
-        break;
-    case kDashDotDot:
-        dashes = {9, 3, 3, 3, 3, 3};
-        break;
-    default:
-        return pen;
-    }
-    for (qreal& d : dashes) d *= dashUnit;
-    pen.setDashPattern(dashes);
-    return pen;
-}
-
 namespace {
 
 // A closed shape in device pixels: what DrawPolygon, DrawCircle and DrawBox make.
@@ -190,7 +150,7 @@ struct Picture {
 } // namespace
 
 struct ScreenSurface::Impl {
-    explicit Impl(float twipsPerPixelX) : measurer(twipsPerPixelX) {}
+    explicit Impl(float screenDotsPerMm) : measurer(screenDotsPerMm) {}
     Picture page, virt;
     bool mirror = false;
     bool hasVirtual = true;
@@ -239,12 +199,10 @@ struct ScreenSurface::Impl {
     }
 };
 
-ScreenSurface::ScreenSurface(float twipsPerPixelX, float twipsPerPixelY, bool withVirtualCanvas)
-    : DrawSurface(kTwipsPerMm / twipsPerPixelX, kTwipsPerMm / twipsPerPixelY, 1, 1,
-                  SurfaceTraits{2, 3.1415, 1, false, false}),
-      impl_(std::make_unique<Impl>(twipsPerPixelX)) {
-    const int w = RoundHalfEven(kPageWidthTwips / double(twipsPerPixelX));
-    const int h = RoundHalfEven(kPageHeightTwips / double(twipsPerPixelY));
+ScreenSurface::ScreenSurface(const ScaleFactors& scale, bool withVirtualCanvas)
+    : DrawSurface(scale, kScreenTraits), impl_(std::make_unique<Impl>(scale.ScreenDotsPerMmX)) {
+    const int w = RoundHalfEven(kPageWidthTwips / double(scale.ScreenTwipsPerPixelX));
+    const int h = RoundHalfEven(kPageHeightTwips / double(scale.ScreenTwipsPerPixelY));
     impl_->hasVirtual = withVirtualCanvas;
     for (Picture* pic : {&impl_->page, &impl_->virt}) {
         if (pic == &impl_->virt && !withVirtualCanvas) break;

@@ -8,43 +8,22 @@
 // routine turns the mirror on before it sets its pen and off after it has released it.
 
 #include <QImage>
-#include <QPen>
-#include <QPoint>
 #include <functional>
 #include <memory>
 #include <vector>
 
 #include "render/draw_surface.h"
+#include "render/qt_paint.h"
 
 namespace plova {
 
-// The pen state of a picture (and of the printer).
-struct PenState {
-    std::int16_t style = kSolid;
-    std::int32_t width = 1;
-    Rgb colour{};
-    friend bool operator==(const PenState&, const PenState&) = default;
-};
-
-inline QColor ToQColor(Rgb c) {
-    return QColor(c.r, c.g, c.b);
-}
-
-// The platform's pens: the dash styles are patterns of `dashUnit` device units (one on the
-// screen) and exist only for one-unit pens (a wider pen of those styles draws solid); one-unit
-// lines leave out their last pixel; wider pens have round ends and joins.
-QPen MakeQPen(const PenState& s, double dashUnit = 1.0);
-
-// Device points as Qt's integer points.
-std::vector<QPoint> ToQPoints(const DevicePoint* pts, std::int32_t count);
-
 class ScreenSurface : public DrawSurface {
 public:
-    // The screen's twips per pixel (15 at 96 dpi). Both pictures are PageWidth x PageHeight twips
-    // (794 x 1123 pixels at 15), white.
+    // The screen's scale set-up (ScreenScale). Both pictures are PageWidth x PageHeight twips
+    // (794 x 1123 pixels at 15 twips per pixel), white.
     // Without the virtual canvas (headless drawing, which shows nothing while it runs) series
     // elements go to the page picture only; VirtualPage() is then an empty image.
-    ScreenSurface(float twipsPerPixelX, float twipsPerPixelY, bool withVirtualCanvas = true);
+    explicit ScreenSurface(const ScaleFactors& scale, bool withVirtualCanvas = true);
     ~ScreenSurface() override;
 
     const QImage& Page() const;        // the canvas picture

@@ -4,8 +4,9 @@
 #include <cstdlib>
 #include <vector>
 
+#include "layout/axis_geometry.h"
+#include "layout/number_placement.h"
 #include "model/errors.h"
-#include "render/axis_geometry.h"
 #include "render/elements.h"
 
 namespace plova {
@@ -65,6 +66,36 @@ int Crossings(const Frame& f, Pt p, Pt c, Pt out[4]) {
     return n;
 }
 
+// The curve's points cut at the frame, as polylines: one piece at a time, in the pass's point
+// buffer. A piece ends when a crossing brings it to two points or more; the next piece goes on
+// from the point it ended at, which stays the previous point.
+template <class Map> void DrawCut(DrawSurface& s, const Frame& f, std::int32_t m, Map map) {
+    std::vector<DevicePoint>& poly = s.PointBuffer(std::size_t(m) + 2);
+    auto dev = [&](Pt p) { return DevicePoint{s.ToDeviceX(p.x), s.ToDeviceY(p.y)}; };
+    Pt prev{}, cur{};
+    std::int32_t k = 0;
+    for (std::int32_t j = 1; j <= m; ++j) {
+        prev = cur;
+        cur = map(j);
+        bool cut = false;
+        if (j >= 2 && (f.Outside(cur) || f.Outside(prev))) {
+            Pt cross[4];
+            const int n = Crossings(f, prev, cur, cross);
+            for (int i = 0; i < n && !cut; ++i) {
+                poly[std::size_t(k++)] = dev(cross[i]);
+                cut = k >= 2;
+            }
+        }
+        if (cut) {
+            s.DrawPolyline(poly.data(), k);
+            k = 0;
+            continue;
+        }
+        if (f.Inside(cur)) poly[std::size_t(k++)] = dev(cur);
+    }
+    s.DrawPolyline(poly.data(), k); // fewer than 2 points draw nothing
+}
+
 } // namespace
 
 void LinDrw(PlovaState& st, DrawSurface& s) {
@@ -93,56 +124,25 @@ void LinDrw(PlovaState& st, DrawSurface& s) {
     const Frame f{fd.OriginX, fd.OriginX + fd.XAxisLength, fd.OriginY, fd.OriginY - fd.YAxisLength};
     const Pen pen = SeriesPen(ss.LTP, s.traits());
     const Rgb colour = ss.PCL == 15 ? PaletteColour(0) : PaletteColour(ss.PCL);
-
-    s.SetSeriesMirror(true);
-    s.SetPen(pen.style, pen.width, colour);
-
-    // One piece of the polyline at a time; kept between calls so long curves allocate once.
-    static thread_local std::vector<DevicePoint> PolyPoints;
-    if (PolyPoints.size() < std::size_t(m) + 2) PolyPoints.resize(std::size_t(m) + 2);
-    auto dev = [&](Pt p) { return DevicePoint{s.ToDeviceX(p.x), s.ToDeviceY(p.y)}; };
-
-    // A piece ends when a crossing brings it to two points or more; the next piece goes on
-    // from the point it ended at, which stays the previous point.
-    Pt prev{}, cur{};
-    std::int32_t k = 0;
-    for (std::int32_t j = 1; j <= m; ++j) {
-        prev = cur;
-        cur = map(j);
-        bool cut = false;
-        if (j >= 2 && (f.Outside(cur) || f.Outside(prev))) {
-            Pt cross[4];
-            const int n = Crossings(f, prev, cur, cross);
-            for (int i = 0; i < n && !cut; ++i) {
-                PolyPoints[std::size_t(k++)] = dev(cross[i]);
-                cut = k >= 2;
-            }
-        }
-        if (cut) {
-            s.DrawPolyline(PolyPoints.data(), k);
-            k = 0;
-            continue;
-        }
-        if (f.Inside(cur)) PolyPoints[std::size_t(k++)] = dev(cur);
+    {
+        const SeriesMirror mirror(s);
+        s.SetPen(pen.style, pen.width, colour);
+        DrawCut(s, f, m, map);
     }
-    s.DrawPolyline(PolyPoints.data(), k); // fewer than 2 points draw nothing
-    s.SetSeriesMirror(false);
 
+    // The legend sample, on the canvas picture only.
     if (fd.LegendTextSize > 0 && (ss.RPS == 1 || ss.RPS == 2)) {
-        const float h = 1.5f * fd.LegendTextSize * s.FontScale();
-        st.LegendPitch = static_cast<float>(1.5 * double(h) / double(s.DotsPerMmY()));
-        const float y = ss.RPS == 1
-                            ? fd.OriginY - st.LegendPitch * float(st.lc[1])
-                            : fd.OriginY - fd.YAxisLength + st.LegendPitch * float(st.lc[2]);
+        st.LegendPitch = LegendPitchMm(fd.LegendTextSize, s.FontScale(), s.DotsPerMmY());
+        const float y = LegendRowY(fd, ss.RPS, st.lc, st.LegendPitch);
         const float x0 = fd.OriginX + ss.LegendOffsetX;
-        const DevicePoint sample[2] = {dev({x0, y}), dev({x0 + 10, y})};
+        const DevicePoint sample[2] = {{s.ToDeviceX(x0), s.ToDeviceY(y)},
+                                       {s.ToDeviceX(x0 + 10), s.ToDeviceY(y)}};
         s.DrawPolyline(sample, 2);
     }
 
     // Back to black on both pictures, so what follows draws black.
-    s.SetSeriesMirror(true);
+    const SeriesMirror mirror(s);
     s.ReleasePen();
-    s.SetSeriesMirror(false);
 }
 
 } // namespace plova

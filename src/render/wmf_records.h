@@ -2,9 +2,16 @@
 // Windows metafile record functions and the few constants our recorder writes. Shared by the
 // writer, the reader and the dump so that the three agree on every number.
 
+#include <algorithm>
 #include <cstdint>
 
 namespace plova::wmf {
+
+// Metafile coordinates and sizes are 16-bit: a value beyond them is held at the nearest end
+// rather than wrapped to the far side of the picture.
+inline std::int16_t Clamp16(std::int32_t v) {
+    return static_cast<std::int16_t>(std::clamp<std::int32_t>(v, -32768, 32767));
+}
 
 enum Function : std::uint16_t {
     kEof = 0x0000,

@@ -30,11 +30,12 @@ public:
 // Draws a fixed picture (grey bands every 50 pixels) and leaves DrawnBottom where it is told.
 class FakeDrawing final : public ScreenDrawing {
 public:
-    QImage Draw(PlovaState& st, const SlotSet& slotFiles, Reporter&, const ScreenTwips& twips,
+    QImage Draw(PlovaState& st, const SlotSet& slotFiles, Reporter&, const ScaleFactors& scale,
                 const VirtualChanged& onVirtual) override {
         ++runs;
         drawn = slotFiles;
         if (during) during();
+        const ScreenTwips twips{scale.ScreenTwipsPerPixelX, scale.ScreenTwipsPerPixelY};
         QImage page(twips.Size(11907, 16840), QImage::Format_RGB32);
         page.fill(Qt::white);
         for (int y = 0; y < page.height(); y += 50)

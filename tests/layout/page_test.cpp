@@ -53,15 +53,17 @@ TEST(CanvasSize, SevenStepsComeBackAndStoredValuesRestore) {
 }
 
 TEST(Scale, FactorsOfScreenPrinterAndMetafile) {
-    ScaleFactors sf;
-    ScreenScale(15, 15, sf);
-    EXPECT_FLOAT_EQ(sf.ScreenDotsPerMmX, 56.69291f / 15);
-    PrinterScale(15, 15, 2.4f, 2.4f, sf);
-    EXPECT_FLOAT_EQ(sf.DotsPerScreenPixelX, 6.25f);
-    EXPECT_FLOAT_EQ(sf.DeviceDotsPerMmY, 56.69291f / 2.4f);
-    MetaScale(15, 15, sf);
-    EXPECT_FLOAT_EQ(sf.DotsPerScreenPixelY, 15);
-    EXPECT_FLOAT_EQ(sf.DeviceDotsPerMmX, 56.69291f);
+    const ScaleFactors screen = ScreenScale(15, 15);
+    EXPECT_FLOAT_EQ(screen.ScreenDotsPerMmX, 56.69291f / 15);
+    EXPECT_FLOAT_EQ(screen.DeviceDotsPerMmY, 56.69291f / 15);
+    EXPECT_FLOAT_EQ(screen.DotsPerScreenPixelX, 1);
+    const ScaleFactors printer = PrinterScale(15, 15, 2.4f, 2.4f);
+    EXPECT_FLOAT_EQ(printer.DotsPerScreenPixelX, 6.25f);
+    EXPECT_FLOAT_EQ(printer.DeviceDotsPerMmY, 56.69291f / 2.4f);
+    EXPECT_FLOAT_EQ(printer.ScreenDotsPerMmX, 56.69291f / 15);
+    const ScaleFactors meta = MetaScale(15, 15);
+    EXPECT_FLOAT_EQ(meta.DotsPerScreenPixelY, 15);
+    EXPECT_FLOAT_EQ(meta.DeviceDotsPerMmX, 56.69291f);
 }
 
 } // namespace

@@ -46,7 +46,7 @@ TEST_P(ExamplePage, ReadsWithoutAMessageAndEveryCurveComputes) {
     ASSERT_TRUE(fmt && num);
 
     FormatData fd;
-    ASSERT_EQ(ReadFixedPart(*fmt, ctx, c.slotLeft, 10, fd), ReadOutcome::Go);
+    ASSERT_NO_THROW(ReadFixedPart(*fmt, ctx, c.slotLeft, 10, fd));
     fmt->SkipLine();
     fmt->SkipLine();
     // Titles and labels survive the metafile's CP932 text (an unmappable character becomes '?').
@@ -68,8 +68,8 @@ TEST_P(ExamplePage, ReadsWithoutAMessageAndEveryCurveComputes) {
         ReadSeriesLine(*fmt, ctx, ss, lc);
         EXPECT_TRUE(cp932(ss.SeriesLabel)) << ss.SeriesLabel;
         GraphData gd;
-        bool trap = false;
-        ASSERT_EQ(ReadSeriesBlock(*num, ctx, fd, ss, gd, trap), ReadOutcome::Go);
+        ASSERT_NO_THROW(ReadPointCount(*num, ctx, gd));
+        ASSERT_NO_THROW(ReadPoints(*num, ctx, fd, ss, gd));
         ++series;
         EXPECT_GE(gd.PointCount, 10);
         EXPECT_LE(gd.PointCount, 60);
@@ -131,7 +131,7 @@ TEST(ExamplePage, SlotDIsShiftJisAndTheOthersUtf8) {
     auto fmt = ItemReader::Open(Path('d', "format.dat"));
     ASSERT_TRUE(fmt);
     FormatData fd;
-    ASSERT_EQ(ReadFixedPart(*fmt, {Mode::Silent, nullptr, 4}, 120, 10, fd), ReadOutcome::Go);
+    ASSERT_NO_THROW(ReadFixedPart(*fmt, {Mode::Silent, nullptr, 4}, 120, 10, fd));
     EXPECT_EQ(fd.XTitle, "粒径 d [mm]");
     EXPECT_EQ(fd.YTitle, "通過百分率 P [%]");
 }

@@ -53,6 +53,9 @@ struct FormatFile {
     }
 };
 
+// A check that ends the slot throws DataError(Checked) after its message: EndSlot here.
+enum class ReadOutcome { Go, EndSlot };
+
 struct FixedRun {
     ReadOutcome outcome;
     std::vector<Message> messages;
@@ -62,7 +65,13 @@ FixedRun ReadFixed(const FormatFile& f, FormatData& fd, Mode mode = Mode::Report
                    float slotLeft = 25, float rowTop = 10) {
     RecordingReporter rep;
     auto in = ItemReader::FromBytes(f.Bytes());
-    const ReadOutcome out = ReadFixedPart(*in, {mode, &rep, slotNo}, slotLeft, rowTop, fd);
+    ReadOutcome out = ReadOutcome::Go;
+    try {
+        ReadFixedPart(*in, {mode, &rep, slotNo}, slotLeft, rowTop, fd);
+    } catch (const DataError& e) {
+        if (e.kind() != DataError::Kind::Checked) throw;
+        out = ReadOutcome::EndSlot;
+    }
     return {out, rep.messages};
 }
 
@@ -486,7 +495,7 @@ TEST(ReadFixedPart, OneItemTooFewTakesTheLabelAsTheLastItem) {
 TEST(ReadFixedPart, ExactlyEighteenLinesLeaveNothingToRead) {
     FormatData fd;
     auto in = ItemReader::FromBytes(FormatFile{}.Bytes());
-    ASSERT_EQ(ReadFixedPart(*in, {Mode::Reporting, nullptr, 1}, 25, 10, fd), ReadOutcome::Go);
+    ASSERT_NO_THROW(ReadFixedPart(*in, {Mode::Reporting, nullptr, 1}, 25, 10, fd));
     in->SkipLine();
     in->SkipLine();
     EXPECT_TRUE(in->AtEnd());

@@ -17,6 +17,22 @@ using test::Message;
 using test::Msg;
 using test::RecordingReporter;
 
+// The two steps of a block as the driver runs them: the count, then (from here on the read
+// error applies: `pointsBegun`) the points. A check that ends the slot reads as EndSlot.
+enum class ReadOutcome { Go, EndSlot };
+ReadOutcome ReadSeriesBlock(ItemReader& in, const ReadContext& ctx, const FormatData& fd,
+                            SeriesStyle& ss, GraphData& gd, bool& pointsBegun) {
+    try {
+        ReadPointCount(in, ctx, gd);
+        pointsBegun = true;
+        ReadPoints(in, ctx, fd, ss, gd);
+    } catch (const DataError& e) {
+        if (e.kind() != DataError::Kind::Checked) throw;
+        return ReadOutcome::EndSlot;
+    }
+    return ReadOutcome::Go;
+}
+
 struct Axes {
     std::int16_t XLG = 0, YLG = 0;
 };

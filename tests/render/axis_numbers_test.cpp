@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
+#include "layout/number_format.h"
 #include "render/elements.h"
-#include "render/number_format.h"
 #include "render/recording_surface.h"
 
 namespace plova {

@@ -43,7 +43,7 @@ public:
 };
 
 TEST(ExamplePage, ScreenDrawingSaysNothingAndFitsThePrintablePage) {
-    ScreenSurface screen(15, 15);
+    ScreenSurface screen(ScreenScale(15, 15));
     PlovaState st;
     Collect messages;
     PassResult r = RunPass(st, screen, ExampleSlots(), Mode::Reporting, messages);
@@ -66,7 +66,7 @@ TEST(ExamplePage, PrinterDrawingIsOneA4Page) {
         buffer.open(QIODevice::WriteOnly);
         std::unique_ptr<QPdfWriter> writer = MakePdfWriter(&buffer, 600);
         QPainter painter(writer.get());
-        PrinterSurface printer(painter, 600, 600, 15, 15);
+        PrinterSurface printer(painter, PrinterScaleForDpi(15, 15, 600, 600));
         PlovaState st;
         NullReporter quiet;
         EXPECT_EQ(RunPass(st, printer, ExampleSlots(), Mode::Silent, quiet).slotsEnded, 0);
@@ -81,9 +81,9 @@ TEST(ExamplePage, PrinterDrawingIsOneA4Page) {
 }
 
 TEST(ExamplePage, MetafileRecordsMatchTheReviewedDump) {
-    QtTextMeasurer measurer(15);
+    QtTextMeasurer measurer(ScreenScale(15, 15).ScreenDotsPerMmX);
     const MetaWindow window = ComputeMetaWindow({0, 0}, {0, 0});
-    MetafileSurface meta(window, 15, 15, measurer);
+    MetafileSurface meta(window, MetaScale(15, 15), measurer);
     PlovaState st;
     NullReporter quiet;
     RunPass(st, meta, ExampleSlots(), Mode::Silent, quiet);

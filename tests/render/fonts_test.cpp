@@ -126,7 +126,7 @@ TEST(CellRule, HorizontalTextHangsBelowItsCellTop) {
 }
 
 TEST(Measurer, MeasuresInScreenMillimetres) {
-    QtTextMeasurer m(15);
+    QtTextMeasurer m(ScreenScale(15, 15).ScreenDotsPerMmX);
     EXPECT_FLOAT_EQ(m.WidthMm("ＭＳ 明朝", 10, 0, "0000"), float(40.0 / (56.69291 / 15)));
     EXPECT_EQ(m.WidthMm("ＭＳ 明朝", 10, 0, ""), 0.0f);
 }

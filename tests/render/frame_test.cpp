@@ -6,7 +6,7 @@
 #include <limits>
 #include <vector>
 
-#include "render/axis_geometry.h"
+#include "layout/axis_geometry.h"
 #include "render/elements.h"
 #include "render/recording_surface.h"
 
@@ -14,7 +14,7 @@ namespace plova {
 namespace {
 
 constexpr float kMetaDots = 56.69291f;
-const SurfaceTraits kMetaTraits{9, 3.1415927, 5, true, false};
+const SurfaceTraits kMetaTraits = kMetafileTraits;
 
 // A 100 x 60 mm frame at (45, 30), no numbers, no titles.
 PlovaState FrameState() {
@@ -184,8 +184,8 @@ TEST(FrmDrw, NumbersAndTitlesGetTheCellOfTheirAxis) {
 
 TEST(FrmDrw, TextCellIsTheSameHeightInMmOnScreenAndMetafile) {
     // size 10: 20 screen pixels wide; 300 twips with 15 twips per pixel
-    const TextCell screen = AxisTextCell(10, 1, kMetaDots / 15);
-    const TextCell meta = AxisTextCell(10, 15, kMetaDots);
+    const TextCell screen = RecordingSurface(ScreenScale(15, 15), kScreenTraits).CellFor(20);
+    const TextCell meta = RecordingSurface(MetaScale(15, 15), kMetafileTraits).CellFor(20);
     EXPECT_DOUBLE_EQ(screen.w, 20);
     EXPECT_DOUBLE_EQ(meta.w, 300);
     EXPECT_NEAR(meta.h, 450 / 56.69291, 1e-6);

@@ -13,13 +13,13 @@
 #include <functional>
 #include <random>
 
+#include "layout/number_format.h"
 #include "metafile_test_support.h"
 #include "model/curve.h"
 #include "model/messages.h"
 #include "model/text_codec.h"
 #include "render/driver.h"
 #include "render/metafile_surface.h"
-#include "render/number_format.h"
 #include "render/recording_surface.h"
 #include "render/screen_surface.h"
 
@@ -136,7 +136,7 @@ protected:
         Recorder never;
         s.printed = RunPass(s.st, s.printer, set, Mode::Silent, never);
         testing::FakeMeasurer measurer;
-        MetafileSurface meta(MetaWindow{}, 15, 15, measurer);
+        MetafileSurface meta(MetaWindow{}, MetaScale(15, 15), measurer);
         s.recorded = RunPass(s.st, meta, set, Mode::Silent, never);
         s.metafile = testing::Drawn(meta);
         EXPECT_TRUE(never.got.empty()) << never.got[0];
@@ -478,7 +478,7 @@ TEST_F(Limits, FileChangedOrGoneBetweenTheScreenAndThePrint) {
         RecordingSurface printer{600 / 25.4f, 600 / 25.4f, 6.25f, 6.25f};
         RunPass(st, printer, two, Mode::Silent, silentSays);
         testing::FakeMeasurer measurer;
-        MetafileSurface meta(MetaWindow{}, 15, 15, measurer);
+        MetafileSurface meta(MetaWindow{}, MetaScale(15, 15), measurer);
         RunPass(st, meta, two, Mode::Silent, silentSays);
         EXPECT_FALSE(testing::Drawn(meta).empty());
         EXPECT_TRUE(silentSays.got.empty()) << silentSays.got[0];
@@ -536,7 +536,7 @@ TEST_F(Limits, BytesThatAreNeitherUtf8NorCp932OnTheRealScreen) {
     f.l14 = "3,1,\"X\x80\xFF\xFE\"";
     const SlotSet set = Slot(Write("f.dat", f.Bytes()), Write("n.dat", kThreePoints),
                              Write("c.txt", "a\0b\x80\xFF\r\n"s));
-    ScreenSurface screen(15, 15);
+    ScreenSurface screen(ScreenScale(15, 15));
     PlovaState st;
     Recorder says;
     EXPECT_EQ(RunPass(st, screen, set, Mode::Reporting, says).slotsEnded, 0);

@@ -12,7 +12,7 @@ namespace plova {
 namespace {
 
 constexpr float kMetaDots = 56.69291f;
-const SurfaceTraits kMetaTraits{9, 3.1415927, 5, true, false};
+const SurfaceTraits kMetaTraits = kMetafileTraits;
 
 // The frame of the line tests: data (x, y) at page (10 + x, 90 - y), edges x 10..110, y 30..90.
 PlovaState MarkerState(std::int16_t kind, float size,

@@ -32,7 +32,7 @@ TEST(MetafileReaders, LibwmfConvertsAPageAndDrawsItsLines) {
     if (std::system("command -v wmf2svg >/dev/null 2>&1") != 0)
         GTEST_SKIP() << "wmf2svg (libwmf-bin) is not installed";
     testing::FakeMeasurer measurer;
-    MetafileSurface s(ComputeMetaWindow({20, 20}, {160, 120}), 15, 15, measurer);
+    MetafileSurface s(ComputeMetaWindow({20, 20}, {160, 120}), MetaScale(15, 15), measurer);
     s.SetPen(kSolid, 9, PaletteColour(0));
     s.DrawFrame(45, 30, 100, 60);
     s.ReleasePen();

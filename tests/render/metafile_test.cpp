@@ -30,12 +30,12 @@ std::uint16_t Word16(const std::vector<std::uint8_t>& b, std::size_t at) {
 
 struct Metafile : ::testing::Test {
     FakeMeasurer measurer;
-    MetafileSurface s{MetaWindow{}, 15, 15, measurer};
+    MetafileSurface s{MetaWindow{}, MetaScale(15, 15), measurer};
 };
 
 TEST(MetafileRecording, StartsWithTheWindowTransparentTextAndTheStandIns) {
     FakeMeasurer measurer;
-    MetafileSurface s(ComputeMetaWindow({150, 40}, {30, 100}), 15, 15, measurer);
+    MetafileSurface s(ComputeMetaWindow({150, 40}, {30, 100}), MetaScale(15, 15), measurer);
     const auto lines = DumpLines(s.Finish());
     ASSERT_EQ(lines.size(), 1 + testing::kPrologueRecords + 1);
     EXPECT_THAT(
@@ -50,7 +50,7 @@ TEST(MetafileRecording, StartsWithTheWindowTransparentTextAndTheStandIns) {
 
 TEST(MetafileRecording, UnitsAreTwipsAndTheFontScaleIsTheScreensTwipsPerPixel) {
     FakeMeasurer measurer;
-    MetafileSurface s(MetaWindow{}, 15, 12, measurer);
+    MetafileSurface s(MetaWindow{}, MetaScale(15, 12), measurer);
     EXPECT_EQ(s.ToDeviceX(10.5f), 595);
     EXPECT_EQ(s.ToDeviceY(10.5f), 595);
     EXPECT_FLOAT_EQ(s.FontScale(), 15);
@@ -163,7 +163,7 @@ TEST_F(Metafile, PenRecordsGiveStyleWidthAndColour) {
     };
     for (const auto& c : cases) {
         FakeMeasurer measurer;
-        MetafileSurface m(MetaWindow{}, 15, 15, measurer);
+        MetafileSurface m(MetaWindow{}, MetaScale(15, 15), measurer);
         m.SetPen(c.style, c.width, c.colour);
         EXPECT_THAT(Drawn(m), ElementsAre(c.record, "SELECTOBJECT 3")) << c.record;
     }
@@ -278,7 +278,7 @@ TEST_F(Metafile, FontRecordAsksForACellOneAndAHalfTimesTheWidth) {
     };
     for (const auto& c : cases) {
         FakeMeasurer measurer;
-        MetafileSurface m(MetaWindow{}, 15, 15, measurer);
+        MetafileSurface m(MetaWindow{}, MetaScale(15, 15), measurer);
         m.SelectTextFont(TextFont{"Arial", c.w, c.w / 15, c.escapement, ""});
         const auto fonts = Parsed(m.Finish()).All(wmf::kCreateFontIndirect);
         ASSERT_EQ(fonts.size(), 2u);
@@ -347,7 +347,7 @@ TEST_F(Metafile, TextWidthsAreTheScreensForTheInnermostFont) {
 TEST(PlaceableMetafile, HeaderGivesTheWindowAsBoundingBoxAndItsChecksum) {
     FakeMeasurer measurer;
     const MetaWindow w = ComputeMetaWindow({150, 40}, {30, 100});
-    MetafileSurface s(w, 15, 15, measurer);
+    MetafileSurface s(w, MetaScale(15, 15), measurer);
     const auto wmf = s.Finish();
     const auto file = PlaceableMetafile(wmf, w);
     ASSERT_EQ(file.size(), 22 + wmf.size());
@@ -364,7 +364,7 @@ TEST(PlaceableMetafile, HeaderGivesTheWindowAsBoundingBoxAndItsChecksum) {
 
 TEST(MetafileDump, ShowsAWholeSmallDrawing) {
     FakeMeasurer measurer;
-    MetafileSurface s(MetaWindow{}, 15, 15, measurer);
+    MetafileSurface s(MetaWindow{}, MetaScale(15, 15), measurer);
     s.SetPen(kSolid, 9, kBlack);
     s.DrawFrame(45, 30, 100, 60);
     s.ReleasePen();
@@ -407,7 +407,7 @@ TEST(MetafileDump, ShowsAWholeSmallDrawing) {
 
 TEST(MetafileDump, RefusesBytesThatDoNotAddUp) {
     FakeMeasurer measurer;
-    MetafileSurface s(MetaWindow{}, 15, 15, measurer);
+    MetafileSurface s(MetaWindow{}, MetaScale(15, 15), measurer);
     auto bytes = s.Finish();
     EXPECT_THAT(DumpMetafile({bytes.begin(), bytes.end() - 6}), StartsWith("BAD "));
     bytes[6] += 1; // file size one word off

@@ -49,7 +49,7 @@ protected:
     Printer600() : img(4961, 7016, QImage::Format_RGB32) {
         img.fill(Qt::white);
         painter.begin(&img);
-        ps = std::make_unique<PrinterSurface>(painter, 600, 600, 15.0f, 15.0f);
+        ps = std::make_unique<PrinterSurface>(painter, PrinterScaleForDpi(15.0f, 15.0f, 600, 600));
     }
     ~Printer600() override {
         ps.reset();
@@ -79,7 +79,7 @@ TEST_F(Printer600, EmptyTextFitsTheFirstCandidate) {
 }
 
 TEST_F(Printer600, FittedTextIsAsWideAsOnTheScreen) {
-    QtTextMeasurer screen(15);
+    QtTextMeasurer screen(ScreenScale(15, 15).ScreenDotsPerMmX);
     for (const char* text :
          {"10", "周波数 f [Hz]", "コメント A: 減衰正弦波 (τ = 2, 3, 4.5, 7 s)"}) {
         const double s = 2 * 4; // a title of size 4 screen pixels
@@ -108,7 +108,7 @@ std::pair<double, double> InkMm(const QImage& img, double dotsPerMm) {
 
 TEST_F(Printer600, PrintedInkSpansTheScreensInk) {
     const char* text = "濃度 c [mg/L] 0.125";
-    ScreenSurface screen(15, 15);
+    ScreenSurface screen(ScreenScale(15, 15));
     screen.SelectTextFont({"ＭＳ Ｐゴシック", 8, 8, 0, ""});
     screen.DrawText(20, 20, text);
     ps->SelectTextFont({"ＭＳ Ｐゴシック", 8 * ps->FontScale(), 8, 0, text});
@@ -162,7 +162,7 @@ TEST(PageOutput, PdfHasOneA4PageOfThePageSize) {
     auto out = PageOutput::Begin(PageOutput::Kind::Pdf, path, 600, error);
     ASSERT_TRUE(out) << error;
     {
-        PrinterSurface ps(out->painter(), 600, 600, 15, 15);
+        PrinterSurface ps(out->painter(), PrinterScaleForDpi(15, 15, 600, 600));
         ps.SelectTextFont({"ＭＳ Ｐ明朝", 50, 8, 0, "日本語"});
         ps.DrawText(20, 20, "日本語");
         ps.DrawLine(10, 10, 200, 287);
@@ -189,7 +189,7 @@ TEST(PageOutput, SvgIsThePageInPrinterDots) {
     auto out = PageOutput::Begin(PageOutput::Kind::Svg, path, 300, error);
     ASSERT_TRUE(out) << error;
     {
-        PrinterSurface ps(out->painter(), 300, 300, 15, 15);
+        PrinterSurface ps(out->painter(), PrinterScaleForDpi(15, 15, 300, 300));
         ps.DrawLine(10, 10, 100, 100);
     }
     ASSERT_TRUE(out->Commit(error)) << error;

@@ -13,7 +13,7 @@ constexpr Rgb kRed{255, 0, 0}, kBlue{0, 0, 255};
 // Screen at 15 twips per pixel; coordinates given in whole pixels for readable probes.
 class Screen : public ::testing::Test {
 protected:
-    ScreenSurface s{15, 15};
+    ScreenSurface s{ScreenScale(15, 15)};
     float mm(int px) const { return float(px / s.DotsPerMmX()); }
     QRgb at(int x, int y) const { return s.Page().pixel(x, y) | 0xff000000; }
     QRgb vat(int x, int y) const { return s.VirtualPage().pixel(x, y) | 0xff000000; }
@@ -171,7 +171,7 @@ TEST_F(Screen, VirtualCanvasKeepsItsOwnPen) {
 }
 
 TEST(ScreenStamps, StampedMarkersEqualDrawnMarkers) {
-    ScreenSurface stamped(15, 15), drawn(15, 15);
+    ScreenSurface stamped(ScreenScale(15, 15)), drawn(ScreenScale(15, 15));
     drawn.SetStamping(false);
     std::mt19937 rng(7);
     std::uniform_real_distribution<float> pos(-2, 212), size(0.5f, 4);
@@ -225,7 +225,7 @@ std::pair<int, int> InkColumns(const QImage& img) {
 TEST(ScreenText, TextWidthIsWhatDrawTextAdvances) {
     // "AB" drawn at once ends where "B" drawn after "A" at TextWidth("A") ends.
     for (const char* face : {"ＭＳ Ｐ明朝", "ＭＳ ゴシック"}) {
-        ScreenSurface whole(15, 15), parts(15, 15);
+        ScreenSurface whole(ScreenScale(15, 15)), parts(ScreenScale(15, 15));
         const TextFont f{face, 11, 11, 0, ""};
         whole.SelectTextFont(f);
         parts.SelectTextFont(f);
@@ -244,7 +244,7 @@ TEST(ScreenText, TextWidthIsWhatDrawTextAdvances) {
 }
 
 TEST(ScreenText, CellWidthTenGivesTenPixelDigitsInTheFixedFace) {
-    ScreenSurface s(15, 15);
+    ScreenSurface s(ScreenScale(15, 15));
     s.SelectTextFont({"ＭＳ 明朝", 10, 10, 0, ""});
     EXPECT_NEAR(s.TextWidth("0123") * s.DotsPerMmX(), 40.0, 1e-3);
     s.SelectTextFont({"ＭＳ 明朝", 11, 11, 0, ""});
@@ -255,7 +255,7 @@ TEST(ScreenText, CellWidthTenGivesTenPixelDigitsInTheFixedFace) {
 }
 
 TEST(ScreenText, ItsMeasurerMeasuresAsItDraws) {
-    ScreenSurface s(15, 15);
+    ScreenSurface s(ScreenScale(15, 15));
     for (const char* face : {"ＭＳ Ｐ明朝", "ＭＳ ゴシック"}) {
         s.SelectTextFont({face, 7.5, 7.5, 900, ""});
         EXPECT_FLOAT_EQ(s.Measurer().WidthMm(face, 7.5, 900, "利得 G [dB]"),
@@ -265,7 +265,7 @@ TEST(ScreenText, ItsMeasurerMeasuresAsItDraws) {
 }
 
 TEST(ScreenText, TextIsDrawnInThePenColourBelowTheCellTop) {
-    ScreenSurface s(15, 15);
+    ScreenSurface s(ScreenScale(15, 15));
     s.SetPen(kSolid, 1, kRed);
     s.SelectTextFont({"ＭＳ Ｐゴシック", 12, 12, 0, ""});
     s.DrawText(10, 10, "■");

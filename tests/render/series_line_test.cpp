@@ -109,7 +109,7 @@ TEST(LinDrw, PenStylesWidthsAndColours) {
         st.ss.LTP = c.ltp;
         st.ss.PCL = c.pcl;
         RecordingSurface screen;
-        RecordingSurface meta(56.69291f, 56.69291f, 15, 15, SurfaceTraits{9, 3.1415927, 5, true});
+        RecordingSurface meta(56.69291f, 56.69291f, 15, 15, kMetafileTraits);
         RecordingSurface& s = c.metafile ? meta : screen;
         LinDrw(st, s);
         const auto pens = s.All<RecPen>();

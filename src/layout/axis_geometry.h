@@ -38,11 +38,4 @@ float ValueToPageY(const FormatData& fd, float v);
 // print or metafile pass.
 bool AxisRangesUsable(const FormatData& fd);
 
-// Font cell of an axis text of size s (screen pixels): w = 2 s f device font units wide, h =
-// 1.5 w / d mm high, with f the surface's font factor of the axis and d its vertical dots per mm.
-struct TextCell {
-    double w = 0, h = 0;
-};
-TextCell AxisTextCell(float size, float fontFactor, float dotsPerMmY);
-
 } // namespace plova

@@ -1,6 +1,6 @@
-#include "render/axis_geometry.h"
+#include "layout/axis_geometry.h"
 
-#include "render/number_format.h"
+#include "layout/number_format.h"
 
 #include <algorithm>
 #include <cmath>
@@ -60,13 +60,6 @@ bool AxisRangesUsable(const FormatData& fd) {
          {fd.XMN, fd.XMX, fd.YMN, fd.YMX, fd.XAxisLength, fd.YAxisLength, fd.OriginX, fd.OriginY})
         if (!std::isfinite(v)) return false;
     return fd.XMN != fd.XMX && fd.YMN != fd.YMX;
-}
-
-TextCell AxisTextCell(float size, float fontFactor, float dotsPerMmY) {
-    TextCell c;
-    c.w = 2.0 * double(size) * double(fontFactor);
-    c.h = 1.5 * c.w / double(dotsPerMmY);
-    return c;
 }
 
 } // namespace plova

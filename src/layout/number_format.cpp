@@ -1,4 +1,4 @@
-#include "render/number_format.h"
+#include "layout/number_format.h"
 
 #include <charconv>
 #include <cmath>

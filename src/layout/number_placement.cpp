@@ -1,0 +1,48 @@
+#include "layout/number_placement.h"
+
+#include "layout/number_format.h"
+
+namespace plova {
+
+std::vector<PlacedText> LinearXNumbers(const FormatData& fd, double h, const MeasureMm& measure) {
+    std::vector<PlacedText> out;
+    if (fd.XLP != 1 && fd.XLP != 2) return out;
+    ForEachNumberedDivision(fd.XDV, fd.XDS, [&](float k, float t) {
+        PlacedText p;
+        p.text = FormatNumber(DivisionValue(fd.XMN, fd.XMX, k, fd.XDS, fd.XDV), fd.XND);
+        p.width = measure(p.text);
+        p.x = fd.OriginX + t * fd.XAxisLength - p.width / 2;
+        p.y = fd.XLP == 1 ? static_cast<float>(fd.OriginY + h / 3)
+                          : static_cast<float>(fd.FrameTop - 4 * h / 3);
+        out.push_back(std::move(p));
+    });
+    return out;
+}
+
+std::vector<PlacedText> LinearYNumbers(const FormatData& fd, double h, const MeasureMm& measure) {
+    std::vector<PlacedText> out;
+    if (fd.YLP != 1 && fd.YLP != 2) return out;
+    ForEachNumberedDivision(fd.YDV, fd.YDS, [&](float k, float t) {
+        PlacedText p;
+        p.text = FormatNumber(DivisionValue(fd.YMN, fd.YMX, k, fd.YDS, fd.YDV), fd.YND);
+        p.width = measure(p.text);
+        const float zero = measure("0");
+        p.y = static_cast<float>(fd.OriginY - t * fd.YAxisLength - h / 2);
+        p.x =
+            fd.YLP == 1 ? fd.OriginX - p.width - zero / 2 : fd.OriginX + fd.XAxisLength + zero / 2;
+        out.push_back(std::move(p));
+    });
+    return out;
+}
+
+float LegendPitchMm(float legendTextSize, float fontScale, float dotsPerMmY) {
+    const float h = 1.5f * legendTextSize * fontScale;
+    return static_cast<float>(1.5 * double(h) / double(dotsPerMmY));
+}
+
+float LegendRowY(const FormatData& fd, std::int16_t rps, const LegendCount& lc, float pitch) {
+    return rps == 1 ? fd.OriginY - pitch * float(lc[1])
+                    : fd.OriginY - fd.YAxisLength + pitch * float(lc[2]);
+}
+
+} // namespace plova
