@@ -77,7 +77,7 @@ void MainWindow::StartDrawing() {
     virtual_->hide();
 
     if (PageOverflows(state_.plova.DrawnBottom)) {
-        reporter_->ReportAt(Message{msg::PageOverflowTitle, msg::PageOverflow, Severity::Error});
+        reporter_->ReportAt(msg::PageOverflowMessage);
         canvas_->printButton()->setVisible(false);
     }
     drawingNow_ = false;

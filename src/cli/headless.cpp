@@ -84,7 +84,7 @@ ScreenRun RunScreen(const CommandLine& cl, PlovaState& st, std::ostream& out) {
     run.result = RunPass(st, *run.screen, cl.slotSet, Mode::Reporting, reporter);
     if (PageOverflows(st.DrawnBottom)) {
         run.pageOverflows = true;
-        reporter.ReportAt(Message{msg::PageOverflowTitle, msg::PageOverflow, Severity::Error});
+        reporter.ReportAt(msg::PageOverflowMessage);
     }
     return run;
 }

@@ -110,6 +110,9 @@ inline constexpr std::string_view BadData =
 // Page check after the screen drawing (title "Format Data Error").
 inline constexpr std::string_view PageOverflow = "ページを越えます。印刷はできません。";
 inline constexpr std::string_view PageOverflowTitle = "Format Data Error";
+// The page check as a message: it ends the print, no file is to blame.
+inline constexpr Message PageOverflowMessage{
+    PageOverflowTitle, PageOverflow, Severity::Error, {}, 0};
 
 // Files that cannot be opened or end too early, in the system's style. NAME is the file's path.
 std::string CannotOpenFormat(std::string_view path);
