@@ -209,5 +209,66 @@ TEST_F(DriverTest, ChebyshevFailureIsReportedOnScreenAndSkippedSilently) {
     EXPECT_EQ(s2.lc[1], 2); // the second series was read and drawn
 }
 
+// Every message says where it comes from: the file, the line of the item that caused it, and
+// whether the slot ended there.
+TEST_F(DriverTest, MessagesNameTheirFileLineAndSeverity) {
+    struct Located {
+        std::string file;
+        std::int32_t line;
+        Severity severity;
+    };
+    class LocatingRecorder : public Reporter {
+    public:
+        std::vector<Located> got;
+        void Report(std::string_view, std::string_view) override {}
+        void ReportAt(const plova::Message& m) override {
+            got.push_back({std::string(m.file), m.line, m.severity});
+        }
+    };
+    const std::string good = Format();
+    std::string badXlg = good;
+    badXlg.replace(badXlg.find(",0,15,4,"), 8, ",7,15,4,"); // XLG 7 on line 4
+    struct Case {
+        const char* name;
+        std::string format, numeric;
+        Located want; // file "f" or "n" for the slot's format or numeric file
+    } cases[] = {
+        {"XMN not below XMX", Format(5, 5), "", {"f", 4, Severity::Error}},
+        {"XLG replaced", badXlg, "", {"f", 4, Severity::Warning}},
+        {"format cut after line 4",
+         good.substr(0, good.find("label 5")),
+         "",
+         {"f", 5, Severity::Error}},
+        {"bad point count", good, "0\r\n", {"n", 1, Severity::Error}},
+        {"equal x with a curve",
+         Format(0, 10, 50, 5, "0,1,2,0,2,1,5,a\r\n"),
+         "3\r\n1,1\r\n2,2\r\n2,3\r\n",
+         {"n", 4, Severity::Warning}},
+        {"a point missing", good, "3\r\n1,1\r\n2,2\r\n", {"n", 4, Severity::Error}},
+        {"numeric file missing", good, "gone", {"n", 0, Severity::Error}},
+        {"format file missing", "", "", {"f", 0, Severity::Error}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SlotSet slots;
+        const std::string f =
+            c.format.empty() ? (dir / "none.dat").string() : Write("f.dat", c.format);
+        std::string n;
+        if (c.numeric == "gone")
+            n = (dir / "gone.dat").string();
+        else if (!c.numeric.empty())
+            n = Write("n.dat", c.numeric);
+        slots[0] = {f, n, ""};
+        LocatingRecorder rec;
+        PlovaState state;
+        RecordingSurface s;
+        RunPass(state, s, slots, Mode::Reporting, rec);
+        ASSERT_EQ(rec.got.size(), 1u);
+        EXPECT_EQ(rec.got[0].file, c.want.file == "f" ? f : n);
+        EXPECT_EQ(rec.got[0].line, c.want.line);
+        EXPECT_EQ(rec.got[0].severity, c.want.severity);
+    }
+}
+
 } // namespace
 } // namespace plova
