@@ -10,6 +10,7 @@
 
 #include "model/messages.h"
 #include "render/recording_surface.h"
+#include "scratch_folder.h"
 
 namespace plova {
 namespace {
@@ -42,17 +43,10 @@ std::string Format(float xmn = 0, float xmx = 10, float yAxis = 50, float top = 
 
 class DriverTest : public ::testing::Test {
 protected:
-    std::filesystem::path dir;
-    void SetUp() override {
-        dir = std::filesystem::temp_directory_path() /
-              ("plova-driver-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-               "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::create_directories(dir);
-    }
-    void TearDown() override { std::filesystem::remove_all(dir); }
+    testing::ScratchFolder scratch{"driver"};
+    const std::filesystem::path& dir = scratch.path();
     std::string Write(const std::string& name, const std::string& bytes) {
-        std::ofstream(dir / name, std::ios::binary) << bytes;
-        return (dir / name).string();
+        return scratch.Write(name, bytes);
     }
     PassResult Run(const SlotSet& slots, Mode mode = Mode::Reporting) {
         return RunPass(st, surface, slots, mode, reporter);

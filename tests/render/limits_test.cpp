@@ -22,6 +22,7 @@
 #include "render/metafile_surface.h"
 #include "render/recording_surface.h"
 #include "render/screen_surface.h"
+#include "scratch_folder.h"
 
 namespace plova {
 namespace {
@@ -93,18 +94,10 @@ long long PeakMemory() {
 
 class Limits : public ::testing::Test {
 protected:
-    fs::path dir;
-    void SetUp() override {
-        dir = fs::temp_directory_path() /
-              ("plova-limits-" + std::to_string(std::random_device{}()) + "-" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::create_directories(dir);
-    }
-    void TearDown() override { fs::remove_all(dir); }
-
+    testing::ScratchFolder scratch{"limits"};
+    const std::filesystem::path& dir = scratch.path();
     std::string Write(const std::string& name, const std::string& bytes) {
-        std::ofstream(dir / name, std::ios::binary) << bytes;
-        return (dir / name).string();
+        return scratch.Write(name, bytes);
     }
     SlotSet Slot(const std::string& format, const std::string& numeric,
                  const std::string& comment = "") {

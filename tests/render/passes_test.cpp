@@ -15,6 +15,7 @@
 #include "render/screen_surface.h"
 #include "render/wmf_reader.h"
 #include "render/wmf_records.h"
+#include "scratch_folder.h"
 
 namespace plova {
 namespace {
@@ -40,17 +41,10 @@ constexpr double kPrinterDpi = 150;
 
 class Passes : public ::testing::Test {
 protected:
-    std::filesystem::path dir;
-    void SetUp() override {
-        dir = std::filesystem::temp_directory_path() /
-              ("plova-passes-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-               "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::create_directories(dir);
-    }
-    void TearDown() override { std::filesystem::remove_all(dir); }
+    testing::ScratchFolder scratch{"passes"};
+    const std::filesystem::path& dir = scratch.path();
     std::string Write(const std::string& name, const std::string& bytes) {
-        std::ofstream(dir / name, std::ios::binary) << bytes;
-        return (dir / name).string();
+        return scratch.Write(name, bytes);
     }
 
     void Screen(PlovaState& st, const SlotSet& files) {
