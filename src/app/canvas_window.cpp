@@ -43,7 +43,8 @@ private:
 };
 
 namespace {
-QScrollBar* MakeBar(Qt::Orientation o, const BarSpec& layout, const ScreenTwips& t, QWidget* parent) {
+QScrollBar* MakeBar(Qt::Orientation o, const BarSpec& layout, const ScreenTwips& t,
+                    QWidget* parent) {
     auto* bar = new QScrollBar(o, parent);
     bar->setRange(0, kScrollMaximum);
     bar->setSingleStep(layout.small);
