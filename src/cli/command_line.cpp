@@ -62,7 +62,9 @@ std::string UsageText() {
            "       plova render SLOTS -o OUT [-o OUT...]  write .png, .pdf, .svg or .wmf files\n"
            "SLOTS: --slot A=FORMAT[,NUMERIC[,COMMENT]] (A to F), --saved [DIR], --example\n"
            "render options: --screen-dpi N (96), --printer-dpi N (600), --select X1,Y1,X2,Y2 "
-           "(mm)\n";
+           "(mm)\n"
+           "--messages=lines|gnu|json: TITLE<TAB>TEXT (the default), FILE:LINE: error|warning: "
+           "TEXT, or one JSON object a line\n";
 }
 
 ParseResult ParseCommandLine(const std::vector<std::string>& args, SavedLoader saved,
@@ -149,6 +151,16 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args, SavedLoader s
             }
             cl.select = std::make_pair(PointMm{float(n[0]), float(n[1])},
                                        PointMm{float(n[2]), float(n[3])});
+        } else if (a == "--messages" || a.rfind("--messages=", 0) == 0) {
+            const std::string* v = a == "--messages" ? need(a) : nullptr;
+            const std::string name = v ? *v : a.substr(11);
+            if (a == "--messages" && !v) return r;
+            const std::optional<MessageStyle> style = ParseMessageStyle(name);
+            if (!style) {
+                r.error = "--messages wants lines, gnu or json, not '" + name + "'";
+                return r;
+            }
+            cl.messageStyle = *style;
         } else {
             r.error = "unknown option '" + a + "'";
             return r;

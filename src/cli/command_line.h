@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "cli/message_lines.h"
 #include "layout/page.h"
 #include "model/slot_set.h"
 
@@ -17,6 +18,7 @@ struct CommandLine {
     double screenDpi = 96;
     double printerDpi = 600;
     std::optional<std::pair<PointMm, PointMm>> select;
+    MessageStyle messageStyle = MessageStyle::Lines;
 };
 
 struct ParseResult {

@@ -12,6 +12,7 @@
 
 #include "app/desktop.h"
 #include "app/saved_slot_set.h"
+#include "cli/message_lines.h"
 #include "model/messages.h"
 #include "render/driver.h"
 #include "render/metafile_surface.h"
@@ -22,19 +23,6 @@
 namespace plova {
 
 namespace {
-
-// Prints each message as one line TITLE<TAB>TEXT.
-class LineReporter final : public Reporter {
-public:
-    explicit LineReporter(std::ostream& out) : out_(out) {}
-    void Report(std::string_view title, std::string_view text) override {
-        out_ << title << '\t' << text << '\n';
-        out_.flush();
-    }
-
-private:
-    std::ostream& out_;
-};
 
 // Headless commands need fonts and images, not a display.
 std::unique_ptr<QGuiApplication> MakeGuiApp() {
@@ -80,7 +68,7 @@ ScreenRun RunScreen(const CommandLine& cl, PlovaState& st, std::ostream& out) {
     const float tpp = TwipsPerPixel(cl.screenDpi);
     run.screen =
         std::make_unique<ScreenSurface>(ScreenScale(tpp, tpp), /*withVirtualCanvas=*/false);
-    LineReporter reporter(out);
+    LineReporter reporter(out, cl.messageStyle);
     run.result = RunPass(st, *run.screen, cl.slotSet, Mode::Reporting, reporter);
     if (PageOverflows(st.DrawnBottom)) {
         run.pageOverflows = true;

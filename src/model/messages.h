@@ -22,6 +22,7 @@ struct Message {
     Severity severity = Severity::Warning;
     std::string_view file; // the file the message is about; empty when none is
     std::int32_t line = 0; // 1-based line of the item that caused it; 0 when no line applies
+    int slotNo = 0;        // 1..6 for A..F (the gate fills it in); 0 for the page
 };
 
 // Shows one message and returns when the user has acknowledged it.
@@ -47,8 +48,10 @@ struct ReadContext {
 };
 
 // The one gate of every message: only a reporting pass shows anything.
-inline void Say(const ReadContext& ctx, const Message& m) {
-    if (ctx.mode == Mode::Reporting && ctx.reporter) ctx.reporter->ReportAt(m);
+inline void Say(const ReadContext& ctx, Message m) {
+    if (ctx.mode != Mode::Reporting || !ctx.reporter) return;
+    m.slotNo = ctx.slotNo;
+    ctx.reporter->ReportAt(m);
 }
 
 // Slot numbers are 1..6 (A..F). Slots 5 and 6 have an empty title.
@@ -112,7 +115,7 @@ inline constexpr std::string_view PageOverflow = "ページを越えます。印
 inline constexpr std::string_view PageOverflowTitle = "Format Data Error";
 // The page check as a message: it ends the print, no file is to blame.
 inline constexpr Message PageOverflowMessage{
-    PageOverflowTitle, PageOverflow, Severity::Error, {}, 0};
+    PageOverflowTitle, PageOverflow, Severity::Error, {}, 0, 0};
 
 // Files that cannot be opened or end too early, in the system's style. NAME is the file's path.
 std::string CannotOpenFormat(std::string_view path);
