@@ -9,6 +9,8 @@
 // the fill back to none (hollow). Text is drawn in the pen colour on screen and printer, black in
 // the metafile.
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -139,29 +141,40 @@ public:
     void SetFill(std::optional<Rgb> colour) { DoSetFill(colour); }
     void ReleaseFill() { DoReleaseFill(); }
 
-    void DrawLine(float x1, float y1, float x2, float y2) { DoDrawLine(x1, y1, x2, y2); }
+    // Device coordinates stay within kDeviceLimit units of the page's corner: far beyond the
+    // sheet at any resolution, with room for sizes and pen widths added to them. What lies beyond
+    // is held at the limit (it is off the sheet either way), so no surface's integer arithmetic
+    // can overflow, whatever the files' numbers.
+    static constexpr double kDeviceLimit = 1 << 28;
+
+    void DrawLine(float x1, float y1, float x2, float y2) {
+        DoDrawLine(HeldX(x1), HeldY(y1), HeldX(x2), HeldY(y2));
+    }
     void DrawPolyline(const DevicePoint* pts, std::int32_t count) {
-        if (count >= 2) DoDrawPolyline(pts, count);
+        if (count >= 2) DoDrawPolyline(Held(pts, count), count);
     }
     void DrawPolygon(const DevicePoint* pts, std::int32_t count) {
-        if (count >= 2) DoDrawPolygon(pts, count);
+        if (count >= 2) DoDrawPolygon(Held(pts, count), count);
     }
-    void DrawCircle(float cx, float cy, float r) { DoDrawCircle(cx, cy, r); }
+    void DrawCircle(float cx, float cy, float r) { DoDrawCircle(HeldX(cx), HeldY(cy), HeldX(r)); }
     // Axis-parallel rectangle: outline `outline` (the metafile uses the current pen), current fill.
     void DrawBox(float x1, float y1, float x2, float y2, Rgb outline) {
-        DoDrawBox(x1, y1, x2, y2, outline);
+        DoDrawBox(HeldX(x1), HeldY(y1), HeldX(x2), HeldY(y2), outline);
     }
     // The graph frame outline (not filled) with the current pen: the metafile records it as one
     // MoveTo/LineTo path from the top-left corner downwards.
     void DrawFrame(float left, float top, float width, float height) {
-        DoDrawFrame(left, top, width, height);
+        const float l = HeldX(left), t = HeldY(top);
+        if (l != left || HeldX(left + width) != left + width) width = HeldX(left + width) - l;
+        if (t != top || HeldY(top + height) != top + height) height = HeldY(top + height) - t;
+        DoDrawFrame(l, t, width, height);
     }
 
     void SelectTextFont(const TextFont& font) { DoSelectTextFont(font); }
     void ReleaseTextFont() { DoReleaseTextFont(); }
     float TextWidth(std::string_view text) { return text.empty() ? 0.0f : DoTextWidth(text); }
     void DrawText(float x, float y, std::string_view text) {
-        if (!text.empty()) DoDrawText(x, y, text);
+        if (!text.empty()) DoDrawText(HeldX(x), HeldY(y), text);
     }
 
     // While on, the screen also draws on the virtual canvas picture (series lines and markers).
@@ -186,9 +199,31 @@ protected:
     virtual void DoSetSeriesMirror(bool) {}
 
 private:
+    static float Held(float v, float dotsPerMm) {
+        const double limit = kDeviceLimit / double(dotsPerMm);
+        if (!(std::abs(double(v)) > limit)) return v; // NaN passes: it maps to 0 anyway
+        return static_cast<float>(v > 0 ? limit : -limit);
+    }
+    float HeldX(float x) const { return Held(x, dotsPerMmX_); }
+    float HeldY(float y) const { return Held(y, dotsPerMmY_); }
+    // The points themselves unless one lies beyond the limit; then a held copy.
+    const DevicePoint* Held(const DevicePoint* pts, std::int32_t count) {
+        constexpr auto lim = static_cast<std::int32_t>(kDeviceLimit);
+        auto out = [](const DevicePoint& p) {
+            return p.x > lim || p.x < -lim || p.y > lim || p.y < -lim;
+        };
+        if (std::none_of(pts, pts + count, out)) return pts;
+        held_.assign(pts, pts + count);
+        for (DevicePoint& p : held_) {
+            p.x = std::clamp(p.x, -lim, lim);
+            p.y = std::clamp(p.y, -lim, lim);
+        }
+        return held_.data();
+    }
+
     float dotsPerMmX_, dotsPerMmY_, fontScaleX_, fontScaleY_;
     SurfaceTraits traits_;
-    std::vector<DevicePoint> points_;
+    std::vector<DevicePoint> points_, held_;
 };
 
 // What a series routine draws while it lives goes to the virtual canvas picture too.

@@ -4,6 +4,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <QImage>
+#include <QPainter>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -20,8 +22,10 @@
 #include "model/text_codec.h"
 #include "render/driver.h"
 #include "render/metafile_surface.h"
+#include "render/passes.h"
 #include "render/recording_surface.h"
 #include "render/screen_surface.h"
+#include "render/wmf_reader.h"
 #include "scratch_folder.h"
 
 namespace plova {
@@ -298,6 +302,45 @@ TEST_F(Limits, NegativeLtpOfAny16BitValueGivesAPenEveryDeviceTakes) {
     EXPECT_EQ(Count(silent.metafile, "CREATEPENINDIRECT style=0 width=32767 "), 1u);
     for (const std::string& l : silent.metafile)
         EXPECT_EQ(l.find("width=-"), std::string::npos) << l;
+}
+
+// Shapes whose device coordinates reach the 32-bit range: a circle at the right end of a
+// frame a million kilometres long, and a square of 1e30 mm. Every real surface draws them
+// without an integer overflow (the sanitizer build checks), and the square covers the sheet.
+TEST_F(Limits, ShapesAtTheEndsOfTheIntegerRange) {
+    struct Case {
+        const char* name;
+        std::string l4, series, point;
+        bool coversTheSheet;
+    } cases[] = {
+        {"circle near 2^31 units", "1e9,0,10,0,12,10,10,0", "0,3,1,5,0,0,5,m\r\n", "10,5", false},
+        {"square of 1e30 mm", "60,0,10,0,15,4,4,0", "2,1e30,1,5,0,0,5,m\r\n", "5,5", true},
+        {"diamond of 1e30 mm", "60,0,10,0,15,4,4,0", "3,1e30,1,5,0,0,5,m\r\n", "5,5", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Fmt f;
+        f.l4 = c.l4;
+        f.series = c.series;
+        const SlotSet files =
+            Slot(Write("f.dat", f.Bytes()), Write("n.dat", "1\r\n" + c.point + "\r\n"));
+        PlovaState st;
+        NullReporter quiet;
+        ScreenSurface screen(ScreenScale(15, 15), /*withVirtualCanvas=*/false);
+        RunPass(st, screen, files, Mode::Reporting, quiet);
+        QImage printed(210, 297, QImage::Format_RGB32); // 25.4 dpi: a dot a millimetre
+        printed.fill(Qt::white);
+        {
+            QPainter painter(&printed);
+            RunPrinterPass(st, painter, PrinterScaleForDpi(15, 15, 25.4, 25.4), files);
+        }
+        const auto wmf =
+            wmf::ReadMetafile(RecordMetafile(st, files, MetaWindow{}, MetaScale(15, 15)));
+        ASSERT_TRUE(wmf.has_value());
+        const QRgb white = qRgb(255, 255, 255);
+        EXPECT_EQ(screen.Page().pixel(700, 1000) != white, c.coversTheSheet);
+        EXPECT_EQ(printed.pixel(190, 280) != white, c.coversTheSheet);
+    }
 }
 
 TEST_F(Limits, HugeDivisionCountsDrawABoundedGrid) {
