@@ -1,12 +1,121 @@
 #include "cli/command_line.h"
 
+#include <QCommandLineParser>
+
 #include <charconv>
 #include <cmath>
-#include <sstream>
+#include <map>
 
 namespace plova {
 
 namespace {
+
+using Command = CommandLine::Command;
+
+// Arguments are bytes (file names need not be UTF-8): each byte goes through the parser as one
+// Latin-1 character and comes back unchanged.
+QString FromBytes(const std::string& s) {
+    return QString::fromLatin1(s.data(), qsizetype(s.size()));
+}
+std::string ToBytes(const QString& s) {
+    return s.toLatin1().toStdString();
+}
+
+enum class Scope { Both, Render };
+
+struct OptionRow {
+    const char* shortName; // or nullptr
+    const char* name;
+    const char* valueName; // nullptr for a switch
+    Scope scope;
+    const char* description;
+};
+
+// One table for the parser and the usage texts.
+constexpr OptionRow kOptions[] = {
+    {nullptr, "slot", "A=FORMAT[,NUMERIC[,COMMENT]]", Scope::Both,
+     "the files of slot A..F (empty parts allowed)"},
+    {nullptr, "fmt", "A=PATH", Scope::Both, "the format data file of slot A..F"},
+    {nullptr, "num", "A=PATH", Scope::Both, "the numeric data file of slot A..F"},
+    {nullptr, "cmt", "A=PATH", Scope::Both, "the comment data file of slot A..F"},
+    {nullptr, "saved", nullptr, Scope::Both, "the slot lists the desktop program saved (in DIR)"},
+    {nullptr, "example", nullptr, Scope::Both, "the bundled example page"},
+    {nullptr, "page", nullptr, Scope::Both, "the slots after it are the next page's"},
+    {nullptr, "screen-dpi", "N", Scope::Both, "the screen picture's resolution (96)"},
+    {"o", "output", "OUT", Scope::Render, "write OUT (.png, .pdf, .svg, .wmf; - is stdout)"},
+    {nullptr, "format", "KIND", Scope::Render, "the kind of an OUT without such an ending"},
+    {nullptr, "printer-dpi", "N", Scope::Render, "the printer drawing's resolution (600)"},
+    {nullptr, "raster-dpi", "N", Scope::Render,
+     "PNG from the printer drawing at N dpi (anti-aliased)"},
+    {nullptr, "select", "X1,Y1,X2,Y2", Scope::Render, "crop every output to this page mm area"},
+    {nullptr, "tight", nullptr, Scope::Render, "crop every output to the ink plus 2 mm"},
+    {nullptr, "keep-going", nullptr, Scope::Render, "write the outputs even when a slot ended"},
+    {"h", "help", nullptr, Scope::Both, "this usage"},
+    {"V", "version", nullptr, Scope::Both, "the version"},
+};
+
+// `--saved=DIR`: the parser's switches take no value, so this spelling comes in as its own option.
+constexpr char kSavedDir[] = "saved-dir";
+
+void AddOptions(QCommandLineParser& p) {
+    p.setSingleDashWordOptionMode(QCommandLineParser::ParseAsCompactedShortOptions);
+    p.setOptionsAfterPositionalArgumentsMode(QCommandLineParser::ParseAsOptions);
+    for (const OptionRow& row : kOptions) {
+        QStringList names;
+        if (row.shortName) names << QString::fromLatin1(row.shortName);
+        names << QString::fromLatin1(row.name);
+        QCommandLineOption o(names, QString::fromLatin1(row.description));
+        if (row.valueName) o.setValueName(QString::fromLatin1(row.valueName));
+        p.addOption(o);
+    }
+    QCommandLineOption dir(QString::fromLatin1(kSavedDir));
+    dir.setValueName(QStringLiteral("DIR"));
+    dir.setFlags(QCommandLineOption::HiddenFromHelp);
+    p.addOption(dir);
+}
+
+const OptionRow* FindRow(const QString& name) {
+    for (const OptionRow& row : kOptions)
+        if (name == QLatin1String(row.name) ||
+            (row.shortName && name == QLatin1String(row.shortName)))
+            return &row;
+    return nullptr;
+}
+
+bool TakesSeparateValue(const QString& arg) {
+    if (arg.startsWith(QLatin1String("--"))) {
+        const OptionRow* row = FindRow(arg.mid(2));
+        return row && row->valueName;
+    }
+    // A group of short options ends in the one whose value is the next argument.
+    if (arg.size() < 2 || arg[0] != u'-') return false;
+    for (qsizetype i = 1; i < arg.size(); ++i) {
+        const OptionRow* row = FindRow(arg.mid(i, 1));
+        if (!row) return false;
+        if (row->valueName) return i + 1 == arg.size();
+    }
+    return false;
+}
+
+// The arguments of each page: split at --page where it is not the value of an option.
+std::vector<QStringList> SplitPages(const QStringList& args) {
+    std::vector<QStringList> pages(1);
+    bool valueNext = false, positionalOnly = false;
+    for (const QString& a : args) {
+        if (!valueNext && !positionalOnly && a == QLatin1String("--page")) {
+            pages.emplace_back();
+            continue;
+        }
+        pages.back() << a;
+        if (valueNext) {
+            valueNext = false;
+        } else if (!positionalOnly) {
+            positionalOnly = a == QLatin1String("--");
+            valueNext = TakesSeparateValue(a);
+        }
+    }
+    return pages;
+}
 
 bool ParseNumber(const std::string& s, double& out) {
     const char* b = s.data();
@@ -16,53 +125,267 @@ bool ParseNumber(const std::string& s, double& out) {
 }
 
 std::vector<std::string> SplitCommas(const std::string& s) {
-    std::vector<std::string> parts;
-    std::string cur;
+    std::vector<std::string> parts(1);
     for (char c : s) {
-        if (c == ',') {
-            parts.push_back(cur);
-            cur.clear();
-        } else {
-            cur += c;
-        }
+        if (c == ',')
+            parts.emplace_back();
+        else
+            parts.back() += c;
     }
-    parts.push_back(cur);
     return parts;
 }
 
-bool ParseSlot(const std::string& v, SlotSet& slots, std::string& error) {
+// "A=REST": the slot's index and REST.
+bool SlotLetter(const std::string& opt, const std::string& v, std::size_t& slot, std::string& rest,
+                std::string& error) {
     if (v.size() < 2 || v[1] != '=' || v[0] < 'A' || v[0] > 'F') {
-        error =
-            "--slot wants LETTER=FORMAT[,NUMERIC[,COMMENT]] with a letter A to F, not '" + v + "'";
+        error = "--" + opt + " wants a slot letter A to F and =, not '" + v + "'";
         return false;
     }
-    std::vector<std::string> parts = SplitCommas(v.substr(2));
+    slot = static_cast<std::size_t>(v[0] - 'A');
+    rest = v.substr(2);
+    return true;
+}
+
+bool ParseSlot(const std::string& v, SlotSet& slotSet, std::string& error) {
+    std::size_t slot = 0;
+    std::string rest;
+    if (!SlotLetter("slot", v, slot, rest, error)) return false;
+    std::vector<std::string> parts = SplitCommas(rest);
     if (parts.size() > 3) {
-        error = "--slot " + v.substr(0, 1) + " names more than three files";
+        error = "--slot " + v.substr(0, 1) +
+                " names more than three files (a path with commas goes in --fmt, --num or --cmt)";
         return false;
     }
     parts.resize(3);
-    SlotFiles& f = slots[static_cast<std::size_t>(v[0] - 'A')];
-    f.format = parts[0];
-    f.numeric = parts[1];
-    f.comment = parts[2];
-    if (f.format.empty() && (!f.numeric.empty() || !f.comment.empty())) {
-        error = "--slot " + v.substr(0, 1) + " has no format data file";
+    slotSet[slot] = {parts[0], parts[1], parts[2]};
+    return true;
+}
+
+bool ParseOneFile(const std::string& opt, const std::string& v, SlotSet& slotSet,
+                  std::string& error) {
+    std::size_t slot = 0;
+    std::string path;
+    if (!SlotLetter(opt, v, slot, path, error)) return false;
+    SlotFiles& f = slotSet[slot];
+    (opt == "fmt" ? f.format : opt == "num" ? f.numeric : f.comment) = path;
+    return true;
+}
+
+// One page's slotSet, its options applied in the order given (a later one wins).
+bool ParsePage(const QStringList& args, int pageNo, SavedLoader saved, ExampleLoader example,
+               SlotSet& slotSet, std::string& error) {
+    QCommandLineParser p;
+    AddOptions(p);
+    p.parse(QStringList{QStringLiteral("plova")} + args); // already checked whole
+    const QStringList positional = p.positionalArguments();
+    std::map<QString, qsizetype> used; // values taken so far, per option
+    bool any = false, sawSaved = false;
+    for (const QString& name : p.optionNames()) {
+        const std::string opt = ToBytes(name);
+        if (opt == "example") {
+            if (!example(slotSet, error)) return false;
+            any = true;
+        } else if (opt == "saved" || opt == kSavedDir) {
+            std::string dir;
+            if (opt == kSavedDir) {
+                dir = ToBytes(p.values(name).at(used[name]++));
+            } else if (!sawSaved && !positional.isEmpty()) {
+                dir = ToBytes(positional.front());
+            }
+            if (opt == "saved") sawSaved = true;
+            if (!saved(dir, slotSet, error)) return false;
+            any = true;
+        } else if (opt == "slot" || opt == "fmt" || opt == "num" || opt == "cmt") {
+            const std::string v = ToBytes(p.values(name).at(used[name]++));
+            if (!(opt == "slot" ? ParseSlot(v, slotSet, error)
+                                : ParseOneFile(opt, v, slotSet, error)))
+                return false;
+            any = true;
+        }
+    }
+    const std::string page = pageNo > 1 ? "page " + std::to_string(pageNo) + ": " : "";
+    if (positional.size() > (sawSaved ? 1 : 0)) {
+        error = page + "unexpected argument '" + ToBytes(positional.back()) + "'";
+        return false;
+    }
+    if (!any) {
+        error = page + "no slots given (use --slot, --saved or --example)";
+        return false;
+    }
+    for (std::size_t i = 0; i < slotSet.size(); ++i) {
+        const SlotFiles& f = slotSet[i];
+        if (f.format.empty() && (!f.numeric.empty() || !f.comment.empty())) {
+            error = page + "slot " + std::string(1, char('A' + i)) + " has no format data file";
+            return false;
+        }
+    }
+    return true;
+}
+
+bool ParseDpi(const QCommandLineParser& p, const char* name, double lo, double hi, double& out,
+              std::string& error) {
+    if (!p.isSet(QLatin1String(name))) return true;
+    const std::string v = ToBytes(p.value(QLatin1String(name)));
+    if (!ParseNumber(v, out) || out < lo || out > hi) {
+        error = std::string("--") + name + " wants a resolution between " +
+                std::to_string(int(lo)) + " and " + std::to_string(int(hi)) +
+                " dots per inch, not '" + v + "'";
         return false;
     }
     return true;
 }
 
+// The largest PNG drawn from the printer drawing: 2^28 pixels (1 GiB of picture), A4 at 1200 dpi.
+constexpr double kMaxRasterPixels = double(1 << 28);
+
+bool ParseRenderOptions(const QCommandLineParser& p, CommandLine& cl, std::string& error) {
+    double raster = 0;
+    if (!ParseDpi(p, "screen-dpi", 10, 4800, cl.screenDpi, error) ||
+        !ParseDpi(p, "printer-dpi", 10, 4800, cl.printerDpi, error) ||
+        !ParseDpi(p, "raster-dpi", 10, 4800, raster, error))
+        return false;
+    if (p.isSet(QStringLiteral("raster-dpi"))) cl.rasterDpi = raster;
+    if (p.isSet(QStringLiteral("select"))) {
+        const std::string v = ToBytes(p.value(QStringLiteral("select")));
+        std::vector<std::string> parts = SplitCommas(v);
+        double n[4];
+        bool ok = parts.size() == 4;
+        for (std::size_t k = 0; ok && k < 4; ++k) ok = ParseNumber(parts[k], n[k]);
+        if (!ok) {
+            error = "--select wants X1,Y1,X2,Y2 in page millimetres, not '" + v + "'";
+            return false;
+        }
+        cl.select =
+            std::make_pair(PointMm{float(n[0]), float(n[1])}, PointMm{float(n[2]), float(n[3])});
+    }
+    cl.tight = p.isSet(QStringLiteral("tight"));
+    cl.keepGoing = p.isSet(QStringLiteral("keep-going"));
+    if (cl.tight && cl.select) {
+        error = "--tight and --select are two crops; give one";
+        return false;
+    }
+    if (cl.rasterDpi) {
+        const MetaWindow w =
+            cl.select ? ComputeMetaWindow(cl.select->first, cl.select->second) : MetaWindow{};
+        const double perTwip = *cl.rasterDpi / 1440.0;
+        if (std::round(w.extX * perTwip) * std::round(w.extY * perTwip) > kMaxRasterPixels) {
+            error = "--raster-dpi " + ToBytes(p.value(QStringLiteral("raster-dpi"))) +
+                    " makes a picture of more than 2^28 pixels; take a lower resolution or a "
+                    "smaller --select";
+            return false;
+        }
+    }
+
+    std::optional<OutputKind> format;
+    if (p.isSet(QStringLiteral("format"))) {
+        format = KindNamed(ToBytes(p.value(QStringLiteral("format"))));
+        if (!format) {
+            error = "--format wants " + KindList() + ", not '" +
+                    ToBytes(p.value(QStringLiteral("format"))) + "'";
+            return false;
+        }
+    }
+    bool toStdout = false;
+    for (const QString& v : p.values(QStringLiteral("output"))) {
+        OutputTarget t;
+        t.path = ToBytes(v);
+        if (t.path.empty()) {
+            error = "-o wants a file name";
+            return false;
+        }
+        std::optional<OutputKind> kind = t.path == "-" ? std::nullopt : KindOfPath(t.path);
+        if (!kind) kind = format;
+        if (!kind) {
+            error = "cannot tell the kind of output '" + t.path + "' (end it in " + KindList(".") +
+                    ", or give --format)";
+            return false;
+        }
+        t.kind = *kind;
+        if (t.path == "-") {
+            if (toStdout) {
+                error = "-o - is given twice (standard output takes one output)";
+                return false;
+            }
+            toStdout = true;
+            if (cl.pages.size() > 1 && !RowOf(t.kind).holdsSeveralPages) {
+                error = "-o - cannot hold several pages of " + std::string(RowOf(t.kind).name) +
+                        " (give a file name: NAME-1, NAME-2, ... are written)";
+                return false;
+            }
+        }
+        cl.outputs.push_back(t);
+    }
+    if (cl.outputs.empty()) {
+        error = "plova render needs at least one -o OUT";
+        return false;
+    }
+    return true;
+}
+
+int StandardInputUses(const std::vector<SlotSet>& pages) {
+    int n = 0;
+    for (const SlotSet& page : pages)
+        for (const SlotFiles& f : page)
+            n += (f.format == "-") + (f.numeric == "-") + (f.comment == "-");
+    return n;
+}
+
+std::string OptionLines(Command command) {
+    std::string out;
+    for (const OptionRow& row : kOptions) {
+        if (row.scope == Scope::Render && command != Command::Render) continue;
+        std::string names = row.shortName ? std::string("-") + row.shortName + ", " : "    ";
+        names += std::string("--") + row.name;
+        if (row.valueName) names += std::string(" ") + row.valueName;
+        if (names == "    --saved") names += " [DIR]";
+        if (names.size() < 40)
+            names.resize(40, ' ');
+        else
+            names += "  ";
+        out += "  " + names + row.description + "\n";
+    }
+    return out;
+}
+
 } // namespace
 
-std::string UsageText() {
-    return "usage: plova                                  the desktop program\n"
-           "       plova check SLOTS                      print the messages of the screen "
+std::string UsageText(Command command) {
+    const std::string status =
+        "exit status: 0 drawn, 1 a slot was ended or an input could not be read, 2 a wrong\n"
+        "command line, 3 an output could not be written\n";
+    if (command == Command::Check)
+        return "usage: plova check SLOTS [--page SLOTS ...] [--screen-dpi N]\n"
+               "Prints every message the screen drawing shows, one a line: TITLE<TAB>TEXT.\n"
+               "A slot file - is standard input; a FIFO or <(...) is read once.\n\n" +
+               OptionLines(command) + "\n" + status;
+    if (command == Command::Render)
+        return "usage: plova render SLOTS [--page SLOTS ...] -o OUT [-o OUT ...] [options]\n"
+               "Draws the page(s) and writes each OUT: .png the screen picture, .pdf and .svg\n"
+               "the printer drawing, .wmf the metafile. Several pages: one PDF, NAME-1.png, ...\n"
+               "for the other kinds. Nothing is written when a slot was ended, unless\n"
+               "--keep-going; a page past 279 mm gives no PDF.\n\n" +
+               OptionLines(command) + "\n" + status;
+    return "usage: plova                                   the desktop program\n"
+           "       plova check SLOTS [--page SLOTS ...]    print the messages of the screen "
            "drawing\n"
-           "       plova render SLOTS -o OUT [-o OUT...]  write .png, .pdf, .svg or .wmf files\n"
-           "SLOTS: --slot A=FORMAT[,NUMERIC[,COMMENT]] (A to F), --saved [DIR], --example\n"
-           "render options: --screen-dpi N (96), --printer-dpi N (600), --select X1,Y1,X2,Y2 "
-           "(mm)\n";
+           "       plova render SLOTS -o OUT [-o OUT ...]  write ." +
+           KindList() +
+           " files\n"
+           "       plova -V | --version\n"
+           "SLOTS: --slot A=FORMAT[,NUMERIC[,COMMENT]] (A to F), --fmt/--num/--cmt A=PATH,\n"
+           "       --saved [DIR], --example\n"
+           "plova check --help and plova render --help tell the options.\n" +
+           status;
+}
+
+std::string NumberedPath(const std::string& path, int page) {
+    const auto slash = path.rfind('/');
+    const auto dot = path.rfind('.');
+    const bool hasEnding =
+        dot != std::string::npos && (slash == std::string::npos || dot > slash + 1);
+    const std::string n = "-" + std::to_string(page);
+    return hasEnding ? path.substr(0, dot) + n + path.substr(dot) : path + n;
 }
 
 ParseResult ParseCommandLine(const std::vector<std::string>& args, SavedLoader saved,
@@ -73,107 +396,71 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args, SavedLoader s
         r.line = cl;
         return r;
     }
-    std::size_t i = 0;
     const std::string& cmd = args[0];
     if (cmd == "check") {
-        cl.command = CommandLine::Command::Check;
+        cl.command = Command::Check;
     } else if (cmd == "render") {
-        cl.command = CommandLine::Command::Render;
+        cl.command = Command::Render;
     } else if (cmd == "-h" || cmd == "--help" || cmd == "help") {
-        cl.command = CommandLine::Command::Help;
+        cl.command = Command::Help;
+        if (args.size() > 1 && args[1] == "check") cl.helpFor = Command::Check;
+        if (args.size() > 1 && args[1] == "render") cl.helpFor = Command::Render;
         r.line = cl;
         return r;
-    } else if (cmd == "--version") {
-        cl.command = CommandLine::Command::Version;
+    } else if (cmd == "-V" || cmd == "--version") {
+        cl.command = Command::Version;
         r.line = cl;
         return r;
     } else {
         r.error = "unknown command '" + cmd + "' (want check or render)";
         return r;
     }
-    ++i;
-    bool anySlots = false;
-    auto need = [&](const std::string& opt) -> const std::string* {
-        if (i + 1 >= args.size()) {
-            r.error = opt + " needs a value";
-            return nullptr;
-        }
-        return &args[++i];
-    };
-    for (; i < args.size(); ++i) {
+
+    QStringList rest;
+    for (std::size_t i = 1; i < args.size(); ++i) {
         const std::string& a = args[i];
-        if (a == "--slot") {
-            const std::string* v = need(a);
-            if (!v || !ParseSlot(*v, cl.slotSet, r.error)) return r;
-            anySlots = true;
-        } else if (a.rfind("--slot=", 0) == 0) {
-            if (!ParseSlot(a.substr(7), cl.slotSet, r.error)) return r;
-            anySlots = true;
-        } else if (a == "--example") {
-            if (!example(cl.slotSet, r.error)) return r;
-            anySlots = true;
-        } else if (a == "--saved") {
-            std::string dir;
-            if (i + 1 < args.size() && !args[i + 1].empty() && args[i + 1][0] != '-')
-                dir = args[++i];
-            if (!saved(dir, cl.slotSet, r.error)) return r;
-            anySlots = true;
-        } else if (a == "-o" || a == "--output") {
-            if (cl.command != CommandLine::Command::Render) {
-                r.error = "-o belongs to plova render";
-                return r;
-            }
-            const std::string* v = need(a);
-            if (!v) return r;
-            cl.outputs.push_back(*v);
-        } else if (a == "--screen-dpi" || a == "--printer-dpi") {
-            const std::string* v = need(a);
-            if (!v) return r;
-            double d = 0;
-            if (!ParseNumber(*v, d) || d < 10 || d > 4800) {
-                r.error =
-                    a + " wants a resolution between 10 and 4800 dots per inch, not '" + *v + "'";
-                return r;
-            }
-            (a == "--screen-dpi" ? cl.screenDpi : cl.printerDpi) = d;
-        } else if (a == "--select") {
-            const std::string* v = need(a);
-            if (!v) return r;
-            std::vector<std::string> p = SplitCommas(*v);
-            double n[4];
-            bool ok = p.size() == 4;
-            for (std::size_t k = 0; ok && k < 4; ++k) ok = ParseNumber(p[k], n[k]);
-            if (!ok) {
-                r.error = "--select wants X1,Y1,X2,Y2 in page millimetres, not '" + *v + "'";
-                return r;
-            }
-            cl.select = std::make_pair(PointMm{float(n[0]), float(n[1])},
-                                       PointMm{float(n[2]), float(n[3])});
-        } else {
-            r.error = "unknown option '" + a + "'";
-            return r;
-        }
+        rest << (a.rfind("--saved=", 0) == 0
+                     ? FromBytes("--" + std::string(kSavedDir) + a.substr(7))
+                     : FromBytes(a));
     }
-    if (!anySlots) {
-        r.error = "no slots given (use --slot, --saved or --example)";
+    QCommandLineParser whole;
+    AddOptions(whole);
+    if (!whole.parse(QStringList{QStringLiteral("plova")} + rest)) {
+        r.error = ToBytes(whole.errorText());
+        if (!r.error.empty() && r.error.back() == '.') r.error.pop_back();
         return r;
     }
-    if (cl.command == CommandLine::Command::Render) {
-        if (cl.outputs.empty()) {
-            r.error = "plova render needs at least one -o OUT";
-            return r;
-        }
-        for (const std::string& o : cl.outputs) {
-            auto dot = o.rfind('.');
-            std::string ext = dot == std::string::npos ? "" : o.substr(dot);
-            for (char& c : ext) c = char(std::tolower(static_cast<unsigned char>(c)));
-            if (ext != ".png" && ext != ".pdf" && ext != ".wmf" && ext != ".svg") {
-                r.error = "cannot tell the kind of output '" + o +
-                          "' (end it in .png, .pdf, .svg or .wmf)";
+    if (whole.isSet(QStringLiteral("help"))) {
+        cl.helpFor = cl.command;
+        cl.command = Command::Help;
+        r.line = cl;
+        return r;
+    }
+    if (whole.isSet(QStringLiteral("version"))) {
+        cl.command = Command::Version;
+        r.line = cl;
+        return r;
+    }
+    if (cl.command == Command::Check) {
+        for (const OptionRow& row : kOptions) {
+            if (row.scope == Scope::Render && whole.isSet(QLatin1String(row.name))) {
+                r.error = std::string(row.shortName ? "-" : "--") +
+                          (row.shortName ? row.shortName : row.name) + " belongs to plova render";
                 return r;
             }
         }
     }
+    const std::vector<QStringList> pageArgs = SplitPages(rest);
+    for (std::size_t i = 0; i < pageArgs.size(); ++i) {
+        SlotSet slotSet;
+        if (!ParsePage(pageArgs[i], int(i) + 1, saved, example, slotSet, r.error)) return r;
+        cl.pages.push_back(slotSet);
+    }
+    if (StandardInputUses(cl.pages) > 1) {
+        r.error = "standard input (-) can be one slot file only";
+        return r;
+    }
+    if (cl.command == Command::Render && !ParseRenderOptions(whole, cl, r.error)) return r;
     r.line = cl;
     return r;
 }

@@ -8,6 +8,7 @@
 
 #include "layout/page.h"
 #include "model/messages.h"
+#include "model/preread_files.h"
 #include "model/text_codec.h"
 #include "render/elements.h"
 
@@ -39,7 +40,10 @@ std::string_view WithoutCutUtf8(std::string_view s) {
 // after its last whole line within the limit). False when the file cannot be opened or a read
 // fails (a folder opens but does not read).
 bool ReadWholeFile(const std::string& path, std::string& out) {
-    std::FILE* f = std::fopen(path.c_str(), "rb");
+    const std::string* kept = PrereadBytes(path); // standard input or a FIFO, read once
+    if (kept && kept->empty()) return true;
+    std::FILE* f = kept ? fmemopen(const_cast<char*>(kept->data()), kept->size(), "rb")
+                        : std::fopen(path.c_str(), "rb");
     if (!f) return false;
     std::error_code ec;
     const auto size = std::filesystem::file_size(path, ec);

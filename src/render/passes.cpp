@@ -7,9 +7,10 @@
 namespace plova {
 
 PassResult RunPrinterPass(QPainter& painter, double dpiX, double dpiY, float screenTwipsPerPixelX,
-                          float screenTwipsPerPixelY, const SlotSet& slotFiles) {
+                          float screenTwipsPerPixelY, const SlotSet& slotFiles, bool antialiased) {
     // The surface collects shapes; its end sends the last of them to the painter.
     PrinterSurface printer(painter, dpiX, dpiY, screenTwipsPerPixelX, screenTwipsPerPixelY);
+    if (antialiased) painter.setRenderHint(QPainter::Antialiasing, true);
     PlovaState st;
     NullReporter quiet;
     return RunPass(st, printer, slotFiles, Mode::Silent, quiet);

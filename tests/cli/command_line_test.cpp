@@ -26,24 +26,24 @@ TEST(CommandLine, SlotsWithEmptyPartsAndLaterOptionsOverrideEarlierOnes) {
     ParseResult r = Parse({"check", "--example", "--slot", "B=g.dat,,c.txt", "--slot=F=f.dat"});
     ASSERT_TRUE(r.line) << r.error;
     EXPECT_EQ(r.line->command, CommandLine::Command::Check);
-    EXPECT_EQ(r.line->slotSet[0].format, "ex.dat");
-    EXPECT_EQ(r.line->slotSet[1].format, "g.dat");
-    EXPECT_EQ(r.line->slotSet[1].numeric, "");
-    EXPECT_EQ(r.line->slotSet[1].comment, "c.txt");
-    EXPECT_EQ(r.line->slotSet[5].format, "f.dat");
-    EXPECT_EQ(r.line->slotSet[5].numeric, "");
+    EXPECT_EQ(r.line->pages[0][0].format, "ex.dat");
+    EXPECT_EQ(r.line->pages[0][1].format, "g.dat");
+    EXPECT_EQ(r.line->pages[0][1].numeric, "");
+    EXPECT_EQ(r.line->pages[0][1].comment, "c.txt");
+    EXPECT_EQ(r.line->pages[0][5].format, "f.dat");
+    EXPECT_EQ(r.line->pages[0][5].numeric, "");
 }
 
 TEST(CommandLine, SavedTakesAnOptionalFolder) {
     ParseResult a = Parse({"check", "--saved"});
     ASSERT_TRUE(a.line);
-    EXPECT_EQ(a.line->slotSet[0].format, "saved:");
+    EXPECT_EQ(a.line->pages[0][0].format, "saved:");
     ParseResult b = Parse({"check", "--saved", "/lists", "--slot", "B=x.dat"});
     ASSERT_TRUE(b.line);
-    EXPECT_EQ(b.line->slotSet[0].format, "saved:/lists");
+    EXPECT_EQ(b.line->pages[0][0].format, "saved:/lists");
     ParseResult c = Parse({"check", "--saved", "--slot", "B=x.dat"});
     ASSERT_TRUE(c.line);
-    EXPECT_EQ(c.line->slotSet[0].format, "saved:");
+    EXPECT_EQ(c.line->pages[0][0].format, "saved:");
 }
 
 TEST(CommandLine, RenderOptions) {

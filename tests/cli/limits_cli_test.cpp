@@ -117,12 +117,12 @@ TEST_F(CliLimits, CheckPrintsTheScreensMessagesAndFailsWhenASlotEnds) {
 
 TEST_F(CliLimits, RenderWritesThePrinterAndMetafileDrawingsOfABadSlot) {
     // The curve of IPL 32767 through 32767 points is refused on the screen; the silent drawings
-    // still give a page with the frame.
+    // still give a page with the frame (written as drawn: --keep-going).
     std::string n = "32767\r\n";
     for (int i = 1; i <= 32767; ++i) n += std::to_string(i) + "," + std::to_string(i % 10) + "\r\n";
     const std::string f =
         Write("f.dat", Format("60,0,10,0,15,4,4,0", "3,1,5,0", "0,1,2,0,32767,1,5,\"L\"\r\n"));
-    const Outcome r = Plova("render --slot A=" + f + "," + Write("n.dat", n) + " -o " +
+    const Outcome r = Plova("render --keep-going --slot A=" + f + "," + Write("n.dat", n) + " -o " +
                             Out("x.pdf") + " -o " + Out("x.wmf"));
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(r.err, std::vector<std::string>({Line(" 1st Graph Data Error", msg::BadCount)}));
