@@ -381,11 +381,12 @@ std::string UsageText(Command command) {
 
 std::string NumberedPath(const std::string& path, int page) {
     const auto slash = path.rfind('/');
+    const std::size_t base = slash == std::string::npos ? 0 : slash + 1;
     const auto dot = path.rfind('.');
-    const bool hasEnding =
-        dot != std::string::npos && (slash == std::string::npos || dot > slash + 1);
     const std::string n = "-" + std::to_string(page);
-    return hasEnding ? path.substr(0, dot) + n + path.substr(dot) : path + n;
+    // An ending is a dot after the first character of the name (".hidden" has none).
+    if (dot == std::string::npos || dot <= base) return path + n;
+    return path.substr(0, dot) + n + path.substr(dot);
 }
 
 ParseResult ParseCommandLine(const std::vector<std::string>& args, SavedLoader saved,
@@ -423,17 +424,21 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args, SavedLoader s
                      ? FromBytes("--" + std::string(kSavedDir) + a.substr(7))
                      : FromBytes(a));
     }
+    // Asking for help is answered whatever else the line holds.
+    for (const QString& a : rest) {
+        if (a == QLatin1String("--")) break;
+        if (a == QLatin1String("-h") || a == QLatin1String("--help")) {
+            cl.helpFor = cl.command;
+            cl.command = Command::Help;
+            r.line = cl;
+            return r;
+        }
+    }
     QCommandLineParser whole;
     AddOptions(whole);
     if (!whole.parse(QStringList{QStringLiteral("plova")} + rest)) {
         r.error = ToBytes(whole.errorText());
         if (!r.error.empty() && r.error.back() == '.') r.error.pop_back();
-        return r;
-    }
-    if (whole.isSet(QStringLiteral("help"))) {
-        cl.helpFor = cl.command;
-        cl.command = Command::Help;
-        r.line = cl;
         return r;
     }
     if (whole.isSet(QStringLiteral("version"))) {
