@@ -1,5 +1,7 @@
 #include "cli/command_line.h"
 
+#include "cli/options.h"
+
 #include <QCommandLineParser>
 
 #include <charconv>
@@ -20,42 +22,6 @@ QString FromBytes(const std::string& s) {
 std::string ToBytes(const QString& s) {
     return s.toLatin1().toStdString();
 }
-
-enum class Scope { Both, Render };
-
-struct OptionRow {
-    const char* shortName; // or nullptr
-    const char* name;
-    const char* valueName; // nullptr for a switch
-    Scope scope;
-    const char* description;
-};
-
-// One table for the parser and the usage texts.
-constexpr OptionRow kOptions[] = {
-    {nullptr, "slot", "A=FORMAT[,NUMERIC[,COMMENT]]", Scope::Both,
-     "the files of slot A..F (empty parts allowed)"},
-    {nullptr, "fmt", "A=PATH", Scope::Both, "the format data file of slot A..F"},
-    {nullptr, "num", "A=PATH", Scope::Both, "the numeric data file of slot A..F"},
-    {nullptr, "cmt", "A=PATH", Scope::Both, "the comment data file of slot A..F"},
-    {nullptr, "saved", nullptr, Scope::Both, "the slot lists the desktop program saved (in DIR)"},
-    {nullptr, "example", nullptr, Scope::Both, "the bundled example page"},
-    {nullptr, "page", nullptr, Scope::Both, "the slots after it are the next page's"},
-    {nullptr, "screen-dpi", "N", Scope::Both, "the screen picture's resolution (96)"},
-    {"o", "output", "OUT", Scope::Render, "write OUT (.png, .pdf, .svg, .wmf; - is stdout)"},
-    {nullptr, "format", "KIND", Scope::Render, "the kind of an OUT without such an ending"},
-    {nullptr, "printer-dpi", "N", Scope::Render, "the printer drawing's resolution (600)"},
-    {nullptr, "raster-dpi", "N", Scope::Render,
-     "PNG from the printer drawing at N dpi (anti-aliased)"},
-    {nullptr, "select", "X1,Y1,X2,Y2", Scope::Render, "crop every output to this page mm area"},
-    {nullptr, "tight", nullptr, Scope::Render, "crop every output to the ink plus 2 mm"},
-    {nullptr, "keep-going", nullptr, Scope::Render, "write the outputs even when a slot ended"},
-    {"h", "help", nullptr, Scope::Both, "this usage"},
-    {"V", "version", nullptr, Scope::Both, "the version"},
-};
-
-// `--saved=DIR`: the parser's switches take no value, so this spelling comes in as its own option.
-constexpr char kSavedDir[] = "saved-dir";
 
 void AddOptions(QCommandLineParser& p) {
     p.setSingleDashWordOptionMode(QCommandLineParser::ParseAsCompactedShortOptions);
@@ -331,53 +297,7 @@ int StandardInputUses(const std::vector<SlotSet>& pages) {
     return n;
 }
 
-std::string OptionLines(Command command) {
-    std::string out;
-    for (const OptionRow& row : kOptions) {
-        if (row.scope == Scope::Render && command != Command::Render) continue;
-        std::string names = row.shortName ? std::string("-") + row.shortName + ", " : "    ";
-        names += std::string("--") + row.name;
-        if (row.valueName) names += std::string(" ") + row.valueName;
-        if (names == "    --saved") names += " [DIR]";
-        if (names.size() < 40)
-            names.resize(40, ' ');
-        else
-            names += "  ";
-        out += "  " + names + row.description + "\n";
-    }
-    return out;
-}
-
 } // namespace
-
-std::string UsageText(Command command) {
-    const std::string status =
-        "exit status: 0 drawn, 1 a slot was ended or an input could not be read, 2 a wrong\n"
-        "command line, 3 an output could not be written\n";
-    if (command == Command::Check)
-        return "usage: plova check SLOTS [--page SLOTS ...] [--screen-dpi N]\n"
-               "Prints every message the screen drawing shows, one a line: TITLE<TAB>TEXT.\n"
-               "A slot file - is standard input; a FIFO or <(...) is read once.\n\n" +
-               OptionLines(command) + "\n" + status;
-    if (command == Command::Render)
-        return "usage: plova render SLOTS [--page SLOTS ...] -o OUT [-o OUT ...] [options]\n"
-               "Draws the page(s) and writes each OUT: .png the screen picture, .pdf and .svg\n"
-               "the printer drawing, .wmf the metafile. Several pages: one PDF, NAME-1.png, ...\n"
-               "for the other kinds. Nothing is written when a slot was ended, unless\n"
-               "--keep-going; a page past 279 mm gives no PDF.\n\n" +
-               OptionLines(command) + "\n" + status;
-    return "usage: plova                                   the desktop program\n"
-           "       plova check SLOTS [--page SLOTS ...]    print the messages of the screen "
-           "drawing\n"
-           "       plova render SLOTS -o OUT [-o OUT ...]  write ." +
-           KindList() +
-           " files\n"
-           "       plova -V | --version\n"
-           "SLOTS: --slot A=FORMAT[,NUMERIC[,COMMENT]] (A to F), --fmt/--num/--cmt A=PATH,\n"
-           "       --saved [DIR], --example\n"
-           "plova check --help and plova render --help tell the options.\n" +
-           status;
-}
 
 std::string NumberedPath(const std::string& path, int page) {
     const auto slash = path.rfind('/');
@@ -448,7 +368,7 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args, SavedLoader s
     }
     if (cl.command == Command::Check) {
         for (const OptionRow& row : kOptions) {
-            if (row.scope == Scope::Render && whole.isSet(QLatin1String(row.name))) {
+            if (row.scope == OptionScope::Render && whole.isSet(QLatin1String(row.name))) {
                 r.error = std::string(row.shortName ? "-" : "--") +
                           (row.shortName ? row.shortName : row.name) + " belongs to plova render";
                 return r;

@@ -6,21 +6,18 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <cmath>
 #include <cstdlib>
 #include <ctime>
 #include <iostream>
 #include <memory>
 
-#include "app/clipboard_export.h"
 #include "app/desktop.h"
 #include "app/saved_slot_set.h"
+#include "cli/page_writers.h"
 #include "model/messages.h"
 #include "model/preread_files.h"
 #include "render/driver.h"
-#include "render/metafile_surface.h"
 #include "render/page_output.h"
-#include "render/passes.h"
 #include "render/screen_surface.h"
 
 namespace plova {
@@ -67,14 +64,6 @@ bool PrereadPipes(const CommandLine& cl, std::string& error) {
     return true;
 }
 
-// One page's screen drawing, and the part of the page its outputs show.
-struct ScreenRun {
-    std::unique_ptr<ScreenSurface> screen;
-    PassResult result;
-    bool pageOverflows = false;
-    MetaWindow area; // the whole page unless cropped
-};
-
 // The drawn ink of the screen picture plus 2 mm, within the page; the whole page when blank.
 MetaWindow InkArea(const QImage& picture, float tppX, float tppY) {
     const QImage page = picture.convertToFormat(QImage::Format_RGB32);
@@ -102,8 +91,8 @@ MetaWindow InkArea(const QImage& picture, float tppX, float tppY) {
     return w;
 }
 
-ScreenRun RunScreen(const SlotSet& slotSet, const CommandLine& cl, std::ostream& out) {
-    ScreenRun run;
+DrawnPage RunScreen(const SlotSet& slotSet, const CommandLine& cl, std::ostream& out) {
+    DrawnPage run;
     const float tpp = TwipsPerPixel(cl.screenDpi);
     run.screen = std::make_unique<ScreenSurface>(tpp, tpp, /*withVirtualCanvas=*/false);
     LineReporter reporter(out);
@@ -121,8 +110,8 @@ ScreenRun RunScreen(const SlotSet& slotSet, const CommandLine& cl, std::ostream&
 }
 
 // Every page's screen drawing, its messages on `out`; stderr names the page when there are more.
-std::vector<ScreenRun> RunScreens(const CommandLine& cl, std::ostream& out) {
-    std::vector<ScreenRun> runs;
+std::vector<DrawnPage> RunScreens(const CommandLine& cl, std::ostream& out) {
+    std::vector<DrawnPage> runs;
     for (std::size_t i = 0; i < cl.pages.size(); ++i) {
         if (cl.pages.size() > 1) {
             out.flush();
@@ -131,123 +120,6 @@ std::vector<ScreenRun> RunScreens(const CommandLine& cl, std::ostream& out) {
         runs.push_back(RunScreen(cl.pages[i], cl, out));
     }
     return runs;
-}
-
-std::unique_ptr<OutputSink> OpenSink(const std::string& path, std::string& error) {
-    return path == "-" ? OutputSink::ToStandardOutput() : OutputSink::ToFile(path, error);
-}
-
-// The printer drawing of the area at `dpi`, anti-aliased, as a picture.
-QImage RasterPage(const SlotSet& slotSet, const CommandLine& cl, const MetaWindow& area,
-                  std::string& error) {
-    const double dpi = *cl.rasterDpi;
-    const QRect dots = AreaDots(area, dpi);
-    // The whole page is the A4 sheet in whole pixels (2480 x 3508 at 300 dpi), a crop its dots.
-    const bool whole = area.orgX == 0 && area.orgY == 0 && area.extX == kPageWidthTwips &&
-                       area.extY == kPageHeightTwips;
-    const QSize sheet(int(std::lround(210 / 25.4 * dpi)), int(std::lround(297 / 25.4 * dpi)));
-    QImage image(whole ? sheet : dots.size(), QImage::Format_RGB32);
-    if (image.isNull()) {
-        error = "no memory for a picture of " + std::to_string(dots.width()) + " x " +
-                std::to_string(dots.height()) + " pixels";
-        return image;
-    }
-    image.fill(Qt::white);
-    QPainter painter(&image);
-    painter.translate(-dots.topLeft());
-    const float tpp = TwipsPerPixel(cl.screenDpi);
-    RunPrinterPass(painter, dpi, dpi, tpp, tpp, slotSet, /*antialiased=*/true);
-    painter.end();
-    return image;
-}
-
-bool WritePngPage(const std::string& path, const SlotSet& slotSet, const ScreenRun& run,
-                  const CommandLine& cl, std::string& error) {
-    QImage image;
-    double dpi = cl.screenDpi;
-    if (cl.rasterDpi) {
-        image = RasterPage(slotSet, cl, run.area, error);
-        if (image.isNull()) return false;
-        dpi = *cl.rasterDpi;
-    } else {
-        const float tpp = TwipsPerPixel(cl.screenDpi);
-        image = run.screen->Page();
-        const QRect part = AreaPixels(run.area, tpp, tpp, image.size());
-        if (part != image.rect()) image = image.copy(part);
-    }
-    std::unique_ptr<OutputSink> sink = OpenSink(path, error);
-    return sink && WritePng(image, dpi, *sink, error);
-}
-
-bool WriteWmfPage(const std::string& path, const SlotSet& slotSet, const ScreenRun& run,
-                  const CommandLine& cl, std::string& error) {
-    const float tpp = TwipsPerPixel(cl.screenDpi);
-    const std::vector<std::uint8_t> wmf =
-        PlaceableMetafile(RecordMetafile(slotSet, run.area, tpp, tpp), run.area);
-    std::unique_ptr<OutputSink> sink = OpenSink(path, error);
-    if (!sink) return false;
-    const auto size = qint64(wmf.size());
-    if (sink->device().write(reinterpret_cast<const char*>(wmf.data()), size) != size) {
-        error = sink->name() + ": " + sink->device().errorString().toStdString();
-        return false;
-    }
-    return sink->Commit(error);
-}
-
-// The printer drawing of pages first..last (one each for SVG, all of them for PDF).
-bool WritePaged(PageOutput::Kind kind, const std::string& path, const CommandLine& cl,
-                const std::vector<ScreenRun>& runs, std::size_t first, std::size_t last,
-                std::string& error) {
-    std::unique_ptr<OutputSink> sink = OpenSink(path, error);
-    if (!sink) return false;
-    std::unique_ptr<PageOutput> out =
-        PageOutput::Begin(kind, std::move(sink), int(cl.printerDpi), runs[first].area, error);
-    if (!out) return false;
-    const float tpp = TwipsPerPixel(cl.screenDpi);
-    for (std::size_t i = first; i <= last; ++i) {
-        if (i > first && !out->NewPage(runs[i].area, error)) return false;
-        RunPrinterPass(out->painter(), out->dpi(), out->dpi(), tpp, tpp, cl.pages[i]);
-    }
-    return out->Commit(error);
-}
-
-// Writes one -o target; false when it was not written (the reason is said on stderr).
-bool WriteTarget(const OutputTarget& t, const CommandLine& cl, const std::vector<ScreenRun>& runs) {
-    const std::size_t pages = runs.size();
-    std::string error;
-    if (t.kind == OutputKind::Pdf) {
-        for (std::size_t i = 0; i < pages; ++i) {
-            if (!runs[i].pageOverflows) continue;
-            std::cerr << "plova: " << t.path << " not written: "
-                      << (pages > 1 ? "page " + std::to_string(i + 1) : std::string("the page"))
-                      << " cannot be printed\n";
-            return false;
-        }
-        if (WritePaged(PageOutput::Kind::Pdf, t.path, cl, runs, 0, pages - 1, error)) return true;
-        std::cerr << "plova: cannot write " << error << "\n";
-        return false;
-    }
-    bool all = true;
-    for (std::size_t i = 0; i < pages; ++i) {
-        const std::string path = pages > 1 ? NumberedPath(t.path, int(i) + 1) : t.path;
-        bool ok = false;
-        switch (t.kind) {
-        case OutputKind::Png:
-            ok = WritePngPage(path, cl.pages[i], runs[i], cl, error);
-            break;
-        case OutputKind::Svg:
-            ok = WritePaged(PageOutput::Kind::Svg, path, cl, runs, i, i, error);
-            break;
-        case OutputKind::Wmf:
-            ok = WriteWmfPage(path, cl.pages[i], runs[i], cl, error);
-            break;
-        case OutputKind::Pdf:
-            break;
-        }
-        if (!ok) std::cerr << "plova: cannot write " << error << "\n";
-        all = all && ok;
-    }
-    return all;
 }
 
 } // namespace
@@ -260,7 +132,7 @@ int RunCheck(const CommandLine& cl) {
         return kSlotEnded;
     }
     bool failed = false;
-    for (const ScreenRun& run : RunScreens(cl, std::cout))
+    for (const DrawnPage& run : RunScreens(cl, std::cout))
         failed = failed || run.result.slotsEnded > 0 || run.pageOverflows;
     return failed ? kSlotEnded : kDrawn;
 }
@@ -282,9 +154,9 @@ int RunRender(const CommandLine& cl) {
         std::cerr << "plova: " << error << "; nothing written\n";
         return kSlotEnded;
     }
-    const std::vector<ScreenRun> runs = RunScreens(cl, std::cerr);
+    const std::vector<DrawnPage> runs = RunScreens(cl, std::cerr);
     bool ended = false, overflows = false;
-    for (const ScreenRun& run : runs) {
+    for (const DrawnPage& run : runs) {
         ended = ended || run.result.slotsEnded > 0;
         overflows = overflows || run.pageOverflows;
     }

@@ -15,13 +15,15 @@ struct OutputKindRow {
     OutputKind kind;
     std::string_view name;  // the file ending without its dot, and the --format word
     bool holdsSeveralPages; // else several pages go to numbered files
+    std::string_view description;
 };
 
 inline constexpr std::array<OutputKindRow, 4> kOutputKinds{{
-    {OutputKind::Png, "png", false},
-    {OutputKind::Pdf, "pdf", true},
-    {OutputKind::Svg, "svg", false},
-    {OutputKind::Wmf, "wmf", false},
+    {OutputKind::Png, "png", false,
+     "the screen picture, or with --raster-dpi the printer drawing"},
+    {OutputKind::Pdf, "pdf", true, "the printer drawing at --printer-dpi, every page in one file"},
+    {OutputKind::Svg, "svg", false, "the printer drawing"},
+    {OutputKind::Wmf, "wmf", false, "the metafile drawing (placeable, 1440 units per inch)"},
 }};
 
 const OutputKindRow& RowOf(OutputKind kind);
