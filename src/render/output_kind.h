@@ -19,8 +19,7 @@ struct OutputKindRow {
 };
 
 inline constexpr std::array<OutputKindRow, 4> kOutputKinds{{
-    {OutputKind::Png, "png", false,
-     "the screen picture, or with --raster-dpi the printer drawing"},
+    {OutputKind::Png, "png", false, "the screen picture, or with --raster-dpi the printer drawing"},
     {OutputKind::Pdf, "pdf", true, "the printer drawing at --printer-dpi, every page in one file"},
     {OutputKind::Svg, "svg", false, "the printer drawing"},
     {OutputKind::Wmf, "wmf", false, "the metafile drawing (placeable, 1440 units per inch)"},
