@@ -7,6 +7,7 @@
 #include <QPdfWriter>
 #include <QSvgGenerator>
 
+#include "render/page_output.h"
 #include "render/passes.h"
 
 namespace plova {
@@ -36,38 +37,12 @@ QRect AreaPixels(const MetaWindow& window, float screenTwipsPerPixelX, float scr
 
 namespace {
 
-// The window in device dots at kAreaDpi.
-QRect AreaDots(const MetaWindow& w) {
-    const double perTwip = kAreaDpi / 1440.0;
-    return QRect(RoundHalfEven(w.orgX * perTwip), RoundHalfEven(w.orgY * perTwip),
-                 std::max(1, RoundHalfEven(w.extX * perTwip)),
-                 std::max(1, RoundHalfEven(w.extY * perTwip)));
-}
-
 // The printer pass moved so that the window's corner is the device's origin, cut at its edges.
 void DrawArea(QPainter& painter, PlovaState records, const SlotSet& slotFiles, const QRect& dots,
               float tppX, float tppY) {
     painter.translate(-dots.topLeft());
     painter.setClipRect(dots);
     RunPrinterPass(records, painter, PrinterScaleForDpi(tppX, tppY, kAreaDpi, kAreaDpi), slotFiles);
-}
-
-// The SVG generator does not clip, so the whole page is in the file and only the view box shows
-// the window; a program that pastes the shapes and ignores the view box would get the whole
-// page. One clip path around everything keeps them to the window.
-void ClipToView(QByteArray& svg, const QSize& size) {
-    // Around the drawing, which starts with the first group (after the title and description).
-    const qsizetype open = svg.indexOf("<svg");
-    const qsizetype first = open < 0 ? -1 : svg.indexOf("<g", open);
-    const qsizetype close = svg.lastIndexOf("</svg>");
-    if (first < 0 || close < first) return;
-    svg.insert(close, "</g>\n");
-    svg.insert(first, QStringLiteral("<defs><clipPath id=\"plova-area\"><rect x=\"0\" y=\"0\" "
-                                     "width=\"%1\" height=\"%2\"/></clipPath></defs>\n"
-                                     "<g clip-path=\"url(#plova-area)\">\n")
-                          .arg(size.width())
-                          .arg(size.height())
-                          .toUtf8());
 }
 
 } // namespace
@@ -77,7 +52,7 @@ QByteArray AreaPdf(const PlovaState& records, const SlotSet& slotFiles, const Me
     QByteArray bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
-    const QRect dots = AreaDots(window);
+    const QRect dots = AreaDots(window, kAreaDpi);
     {
         QPdfWriter pdf(&buffer);
         pdf.setResolution(kAreaDpi);
@@ -98,7 +73,7 @@ QByteArray AreaSvg(const PlovaState& records, const SlotSet& slotFiles, const Me
     QByteArray bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
-    const QRect dots = AreaDots(window);
+    const QRect dots = AreaDots(window, kAreaDpi);
     {
         QSvgGenerator svg;
         svg.setOutputDevice(&buffer);
@@ -112,7 +87,7 @@ QByteArray AreaSvg(const PlovaState& records, const SlotSet& slotFiles, const Me
         DrawArea(painter, records, slotFiles, dots, screenTwipsPerPixelX, screenTwipsPerPixelY);
         if (!painter.end()) return {};
     }
-    ClipToView(bytes, dots.size());
+    ClipSvgToView(bytes, dots.size());
     return bytes;
 }
 

@@ -1,28 +1,32 @@
 #include "cli/headless.h"
 
 #include <QGuiApplication>
-#include <QSaveFile>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
+#include <ctime>
 #include <iostream>
 #include <memory>
 
 #include "app/desktop.h"
 #include "app/saved_slot_set.h"
 #include "cli/message_lines.h"
+#include "cli/page_writers.h"
 #include "model/messages.h"
+#include "model/preread_files.h"
 #include "render/driver.h"
-#include "render/metafile_surface.h"
 #include "render/page_output.h"
-#include "render/passes.h"
 #include "render/screen_surface.h"
 
 namespace plova {
 
 namespace {
+
+// Exit statuses.
+constexpr int kDrawn = 0, kSlotEnded = 1, kNotWritten = 3;
 
 // Headless commands need fonts and images, not a display.
 std::unique_ptr<QGuiApplication> MakeGuiApp() {
@@ -39,101 +43,123 @@ std::unique_ptr<QGuiApplication> MakeGuiApp() {
     return std::make_unique<QGuiApplication>(argc, argv);
 }
 
-std::string Extension(const std::string& path) {
-    auto dot = path.rfind('.');
-    std::string ext = dot == std::string::npos ? "" : path.substr(dot + 1);
-    for (char& c : ext) c = char(std::tolower(static_cast<unsigned char>(c)));
-    return ext;
-}
-
-// Writes a file whole or not at all.
-bool SaveWhole(const std::string& path, const QByteArray& bytes, std::string& error) {
-    QSaveFile f(QString::fromStdString(path));
-    if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size() || !f.commit()) {
-        error = f.errorString().toStdString();
-        return false;
-    }
+// Standard input and FIFOs among the slot files, read once before the drawings read them.
+bool PrereadPipes(const CommandLine& cl, std::string& error) {
+    for (const SlotSet& page : cl.pages)
+        for (const SlotFiles& f : page)
+            for (const std::string* path : {&f.format, &f.numeric, &f.comment})
+                if (!PrereadIfPipe(*path, error)) return false;
     return true;
 }
 
-// The screen drawing of the slots, messages on `out`, then the page check.
-struct ScreenRun {
-    std::unique_ptr<ScreenSurface> screen;
-    PassResult result;
-    bool pageOverflows = false;
-};
+// The drawn ink of the screen picture plus 2 mm, within the page; the whole page when blank.
+MetaWindow InkArea(const QImage& picture, float tppX, float tppY) {
+    const QImage page = picture.convertToFormat(QImage::Format_RGB32);
+    int left = page.width(), right = -1, top = page.height(), bottom = -1;
+    for (int y = 0; y < page.height(); ++y) {
+        const auto* row = reinterpret_cast<const QRgb*>(page.constScanLine(y));
+        for (int x = 0; x < page.width(); ++x) {
+            if ((row[x] & 0xFFFFFFu) == 0xFFFFFFu) continue;
+            left = std::min(left, x);
+            right = std::max(right, x);
+            top = std::min(top, y);
+            bottom = std::max(bottom, y);
+        }
+    }
+    if (right < 0) return MetaWindow{};
+    const double margin = 2.0 * double(kTwipsPerMm);
+    auto edge = [&](double twips, std::int32_t limit) {
+        return std::clamp(RoundHalfEven(twips), std::int32_t{0}, limit);
+    };
+    MetaWindow w;
+    w.orgX = edge(left * double(tppX) - margin, kPageWidthTwips);
+    w.orgY = edge(top * double(tppY) - margin, kPageHeightTwips);
+    w.extX = edge((right + 1) * double(tppX) + margin, kPageWidthTwips) - w.orgX;
+    w.extY = edge((bottom + 1) * double(tppY) + margin, kPageHeightTwips) - w.orgY;
+    return w;
+}
 
-ScreenRun RunScreen(const CommandLine& cl, PlovaState& st, std::ostream& out) {
-    ScreenRun run;
+DrawnPage RunScreen(const SlotSet& slotSet, const CommandLine& cl, std::ostream& out) {
+    DrawnPage run;
     const float tpp = TwipsPerPixel(cl.screenDpi);
     run.screen =
         std::make_unique<ScreenSurface>(ScreenScale(tpp, tpp), /*withVirtualCanvas=*/false);
     LineReporter reporter(out, cl.messageStyle);
-    run.result = RunPass(st, *run.screen, cl.slotSet, Mode::Reporting, reporter);
-    if (PageOverflows(st.DrawnBottom)) {
+    // Each page is drawn as a run of its own: its outputs then draw on the records it left.
+    run.result = RunPass(run.records, *run.screen, slotSet, Mode::Reporting, reporter);
+    if (PageOverflows(run.records.DrawnBottom)) {
         run.pageOverflows = true;
         reporter.ReportAt(msg::PageOverflowMessage);
     }
+    if (cl.select)
+        run.area = ComputeMetaWindow(cl.select->first, cl.select->second);
+    else if (cl.tight)
+        run.area = InkArea(run.screen->Page(), tpp, tpp);
     return run;
 }
 
-// The printer drawing of the slots, silent, on a PDF or SVG page at the printer's resolution.
-bool WritePaged(PlovaState& st, PageOutput::Kind kind, const std::string& path,
-                const CommandLine& cl, std::string& error) {
-    std::unique_ptr<PageOutput> out = PageOutput::Begin(kind, path, int(cl.printerDpi), error);
-    if (!out) return false;
-    const float tpp = TwipsPerPixel(cl.screenDpi);
-    RunPrinterPass(st, out->painter(), PrinterScaleForDpi(tpp, tpp, out->dpi(), out->dpi()),
-                   cl.slotSet);
-    return out->Commit(error);
-}
-
-bool WriteWmf(PlovaState& st, const std::string& path, const CommandLine& cl, std::string& error) {
-    const float tpp = TwipsPerPixel(cl.screenDpi);
-    const MetaWindow window = cl.select ? ComputeMetaWindow(cl.select->first, cl.select->second)
-                                        : ComputeMetaWindow({0, 0}, {0, 0});
-    const std::vector<std::uint8_t> wmf =
-        PlaceableMetafile(RecordMetafile(st, cl.slotSet, window, MetaScale(tpp, tpp)), window);
-    return SaveWhole(
-        path, QByteArray(reinterpret_cast<const char*>(wmf.data()), qsizetype(wmf.size())), error);
+// Every page's screen drawing, its messages on `out`; stderr names the page when there are more.
+std::vector<DrawnPage> RunScreens(const CommandLine& cl, std::ostream& out) {
+    std::vector<DrawnPage> runs;
+    for (std::size_t i = 0; i < cl.pages.size(); ++i) {
+        if (cl.pages.size() > 1) {
+            out.flush();
+            std::cerr << "plova: page " << i + 1 << " of " << cl.pages.size() << std::endl;
+        }
+        runs.push_back(RunScreen(cl.pages[i], cl, out));
+    }
+    return runs;
 }
 
 } // namespace
 
 int RunCheck(const CommandLine& cl) {
     auto app = MakeGuiApp();
-    PlovaState st;
-    ScreenRun run = RunScreen(cl, st, std::cout);
-    return run.result.slotsEnded > 0 || run.pageOverflows ? 1 : 0;
+    std::string error;
+    if (!PrereadPipes(cl, error)) {
+        std::cerr << "plova: " << error << "\n";
+        return kSlotEnded;
+    }
+    bool failed = false;
+    for (const DrawnPage& run : RunScreens(cl, std::cout))
+        failed = failed || run.result.slotsEnded > 0 || run.pageOverflows;
+    return failed ? kSlotEnded : kDrawn;
 }
 
 int RunRender(const CommandLine& cl) {
+    std::optional<qint64> epoch;
+    if (!SourceDateEpoch(epoch)) {
+        std::cerr << "plova: SOURCE_DATE_EPOCH is not a count of seconds since 1970: '"
+                  << std::getenv("SOURCE_DATE_EPOCH") << "'\n";
+        return 2;
+    }
+    // Qt's PDF writer dates a file in the local zone, in as many bytes as the zone's name takes;
+    // in UTC the bytes are the same on every machine (the date itself is rewritten).
+    setenv("TZ", "UTC", 1);
+    tzset();
     auto app = MakeGuiApp();
-    PlovaState st;
-    ScreenRun run = RunScreen(cl, st, std::cerr);
-    int status = run.result.slotsEnded > 0 || run.pageOverflows ? 1 : 0;
-    for (const std::string& out : cl.outputs) {
-        const std::string ext = Extension(out);
-        std::string error;
-        bool ok = true;
-        if (ext == "png") {
-            ok = WritePng(run.screen->Page(), out, error);
-        } else if (ext == "pdf") {
-            if (run.pageOverflows) {
-                std::cerr << "plova: " << out << " not written: the page cannot be printed\n";
-                status = 1;
-                continue;
-            }
-            ok = WritePaged(st, PageOutput::Kind::Pdf, out, cl, error);
-        } else if (ext == "svg") {
-            ok = WritePaged(st, PageOutput::Kind::Svg, out, cl, error);
-        } else if (ext == "wmf") {
-            ok = WriteWmf(st, out, cl, error);
-        }
-        if (!ok) {
-            std::cerr << "plova: cannot write " << out << ": " << error << "\n";
-            status = 1;
-        }
+    std::string error;
+    if (!PrereadPipes(cl, error)) {
+        std::cerr << "plova: " << error << "; nothing written\n";
+        return kSlotEnded;
+    }
+    std::vector<DrawnPage> runs = RunScreens(cl, std::cerr);
+    bool ended = false, overflows = false;
+    for (const DrawnPage& run : runs) {
+        ended = ended || run.result.slotsEnded > 0;
+        overflows = overflows || run.pageOverflows;
+    }
+    if (ended && !cl.keepGoing) {
+        std::cerr << "plova: nothing written: a slot was ended (--keep-going writes the page as "
+                     "drawn)\n";
+        return kSlotEnded;
+    }
+    int status = ended || overflows ? kSlotEnded : kDrawn;
+    for (const OutputTarget& t : cl.outputs) {
+        if (WriteTarget(t, cl, runs)) continue;
+        // A PDF withheld for a page past the printable bottom is the page's fault, not the disk's.
+        const bool withheld = t.kind == OutputKind::Pdf && overflows;
+        status = std::max(status, withheld ? kSlotEnded : kNotWritten);
     }
     return status;
 }

@@ -1,5 +1,7 @@
 // plova: the desktop program, or the headless commands check and render.
 
+#include <QHashSeed>
+
 #include <cstdio>
 #include <iostream>
 #include <string>
@@ -9,17 +11,22 @@
 #include "cli/headless.h"
 
 int main(int argc, char** argv) {
+    // The same order of hashed things on every run, so that the outputs' bytes are the same
+    // (Qt's PDF writer puts its fonts in hash order).
+    QHashSeed::setDeterministicGlobalSeed();
     std::vector<std::string> args(argv + 1, argv + argc);
     plova::ParseResult parsed =
         plova::ParseCommandLine(args, plova::LoadSavedSlots, plova::LoadExampleSlots);
     if (!parsed.line) {
-        std::cerr << "plova: " << parsed.error << " (see plova --help)\n";
+        const bool command = !args.empty() && (args[0] == "check" || args[0] == "render");
+        std::cerr << "plova: " << parsed.error << " (see plova " << (command ? args[0] + " " : "")
+                  << "--help)\n";
         return 2;
     }
     const plova::CommandLine& cl = *parsed.line;
     switch (cl.command) {
     case plova::CommandLine::Command::Help:
-        std::cout << plova::UsageText();
+        std::cout << plova::UsageText(cl.helpFor);
         return 0;
     case plova::CommandLine::Command::Version:
         std::cout << "plova 1.04\n";

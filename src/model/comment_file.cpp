@@ -5,12 +5,16 @@
 #include <filesystem>
 #include <system_error>
 
+#include "model/preread_files.h"
 #include "model/text_codec.h"
 
 namespace plova {
 
 bool ReadCommentFile(const std::string& path, std::string& out) {
-    std::FILE* f = std::fopen(path.c_str(), "rb");
+    const std::string* kept = PrereadBytes(path); // standard input or a FIFO, read once
+    if (kept && kept->empty()) return true;
+    std::FILE* f = kept ? fmemopen(const_cast<char*>(kept->data()), kept->size(), "rb")
+                        : std::fopen(path.c_str(), "rb");
     if (!f) return false;
     std::error_code ec;
     const auto size = std::filesystem::file_size(path, ec);

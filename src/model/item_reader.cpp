@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <charconv>
 #include <cmath>
@@ -11,6 +12,7 @@
 #include <string_view>
 
 #include "model/errors.h"
+#include "model/preread_files.h"
 
 namespace plova {
 
@@ -114,7 +116,8 @@ double RoundHalfEven(double v) {
 
 struct ItemReader::Impl {
     int fd = -1;
-    std::string store; // the read buffer, or the whole input when reading from bytes
+    std::string_view kept; // the unread rest of a pre-read input, read in place of fd
+    std::string store;     // the read buffer, or the whole input when reading from bytes
     std::size_t pos = 0, end = 0;
     bool eof = false;
     std::string spill; // an item longer than the buffer
@@ -142,6 +145,14 @@ struct ItemReader::Impl {
             pos = 0;
         }
         if (end == store.size()) return false;
+        if (fd < 0) {
+            const std::size_t n = std::min(kept.size(), store.size() - end);
+            std::memcpy(b() + end, kept.data(), n);
+            kept.remove_prefix(n);
+            end += n;
+            eof = n == 0;
+            return n > 0;
+        }
         for (;;) {
             const ssize_t n = ::read(fd, b() + end, store.size() - end);
             if (n > 0) {
@@ -312,19 +323,24 @@ struct ItemReader::Impl {
 };
 
 std::unique_ptr<ItemReader> ItemReader::Open(const std::string& path) {
-    // Non-blocking, so that a FIFO given by mistake cannot hang the open; it is refused below.
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    if (fd < 0) return nullptr;
-    struct stat st {};
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        ::close(fd);
-        return nullptr;
+    const std::string* kept = PrereadBytes(path);
+    int fd = -1;
+    if (!kept) {
+        // Non-blocking, so that a FIFO given by mistake cannot hang the open; it is refused below.
+        fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+        if (fd < 0) return nullptr;
+        struct stat st {};
+        if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+            ::close(fd);
+            return nullptr;
+        }
     }
     std::unique_ptr<ItemReader> r(new ItemReader);
     r->impl_ = std::make_unique<Impl>();
     r->path_ = path;
     Impl& in = *r->impl_;
     in.fd = fd;
+    if (kept) in.kept = *kept;
     in.store.resize(kBufferSize);
     try {
         // One full buffer first, so the encoding is judged on a fair sample.

@@ -6,6 +6,7 @@
 #include <QPainter>
 #include <array>
 #include <cmath>
+#include <cstdio>
 
 #include "layout/page.h"
 
@@ -99,8 +100,18 @@ void InstallFaceSubstitutions() {
     }
 }
 
+void WarnOnceWithoutJapaneseFont() {
+    static bool said = false;
+    if (said) return;
+    said = true;
+    // Qt falls back on any family with the characters, so only none at all leaves boxes.
+    if (QFontDatabase::families(QFontDatabase::Japanese).isEmpty())
+        std::fprintf(stderr, "%s\n", kNoJapaneseFontWarning);
+}
+
 CellFont::CellFont(const std::string& face, double w, std::int32_t escapement)
     : escapement_(escapement) {
+    WarnOnceWithoutJapaneseFont();
     // A cell too small to round to one unit still makes a (tiny) font rather than none.
     const double H = std::max(1, std::abs(RoundHalfEven(1.5 * w)));
     const double W = std::abs(RoundHalfEven(w));

@@ -30,6 +30,13 @@ QString ResolveFamily(const std::string& face);
 // name anywhere in the program finds the same family.
 void InstallFaceSubstitutions();
 
+// Said once per process on standard error, at the first text font made, when no installed
+// family can draw Japanese: every kana and kanji would print as an empty box.
+inline constexpr char kNoJapaneseFontWarning[] =
+    "plova: no installed font can draw Japanese text, which shows as empty boxes; install "
+    "fonts-ipafont (or fonts-noto-cjk)";
+void WarnOnceWithoutJapaneseFont();
+
 // A font made for a cell width, ready to measure and draw text in device units.
 class CellFont {
 public:

@@ -2,8 +2,18 @@
 
 #include <png.h>
 
-#include <csetjmp>
+#include <unistd.h>
 
+#include <charconv>
+#include <cmath>
+#include <csetjmp>
+#include <cstdlib>
+#include <cstring>
+#include <optional>
+
+#include <QBuffer>
+#include <QDateTime>
+#include <QFile>
 #include <QImageWriter>
 #include <QPageLayout>
 #include <QSvgGenerator>
@@ -27,7 +37,7 @@ void AppendPngBytes(png_structp png, png_bytep data, png_size_t size) {
 }
 void FlushNothing(png_structp) {}
 
-bool EncodePng(const QImage& image, QByteArray& out) {
+bool EncodePng(const QImage& image, double dpi, QByteArray& out) {
     const QImage rgb = image.convertToFormat(QImage::Format_RGB32);
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
     if (!png) return false;
@@ -40,8 +50,8 @@ bool EncodePng(const QImage& image, QByteArray& out) {
     png_set_IHDR(png, info, png_uint_32(rgb.width()), png_uint_32(rgb.height()), 8,
                  PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
                  PNG_FILTER_TYPE_DEFAULT);
-    // The page's resolution, so viewers show it at its real size.
-    const auto dpm = png_uint_32(rgb.dotsPerMeterX() > 0 ? rgb.dotsPerMeterX() : 3780);
+    // The resolution it was drawn at, so viewers and documents show it at its real size.
+    const auto dpm = png_uint_32(std::lround(dpi / 0.0254));
     png_set_pHYs(png, info, dpm, dpm, PNG_RESOLUTION_METER);
     png_set_filter(png, 0, PNG_FILTER_NONE);
     png_set_compression_level(png, 3);
@@ -58,91 +68,261 @@ bool EncodePng(const QImage& image, QByteArray& out) {
 std::string Reason(const std::string& path, const QString& what) {
     return path + ": " + what.toStdString();
 }
+
+// Qt's PDF writer dates every file by the clock, in its first object. The date is rewritten in
+// place, to the same number of bytes so that the cross-reference offsets hold: to the time
+// SOURCE_DATE_EPOCH names when it is set, else to blanks, which leave the date out.
+class PdfDateStamp final : public QIODevice {
+public:
+    explicit PdfDateStamp(QIODevice& out) : out_(out) { open(QIODevice::WriteOnly); }
+    // Passes on what is still held (a document too short to have had its date).
+    bool Finish() { return done_ || Release(); }
+
+protected:
+    qint64 readData(char*, qint64) override { return -1; }
+    qint64 writeData(const char* data, qint64 len) override {
+        if (done_) return out_.write(data, len) == len ? len : -1;
+        head_.append(data, len);
+        static constexpr char kKey[] = "/CreationDate (";
+        const qsizetype key = head_.indexOf(kKey);
+        const qsizetype close = key < 0 ? -1 : head_.indexOf(')', key);
+        if (close < 0 && head_.size() < kMaxHead) return len;
+        if (close >= 0) Stamp(key, key + qsizetype(sizeof kKey) - 1, close);
+        return Release() ? len : -1;
+    }
+
+private:
+    static constexpr qsizetype kMaxHead = 4096; // the date comes in the first object
+
+    void Stamp(qsizetype key, qsizetype from, qsizetype close) {
+        std::optional<qint64> epoch;
+        QByteArray date;
+        if (SourceDateEpoch(epoch) && epoch) {
+            // The writer's form: D:YYYYMMDDHHmmSS, then Z or the zone as +HH'mm'.
+            const QByteArray zone = head_.at(close - 1) == 'Z' ? "Z" : "+00'00'";
+            date = "D:" +
+                   QDateTime::fromSecsSinceEpoch(*epoch, Qt::UTC)
+                       .toString(QStringLiteral("yyyyMMddHHmmss"))
+                       .toLatin1() +
+                   zone;
+        }
+        if (!date.isEmpty() && date.size() == close - from)
+            head_.replace(from, date.size(), date);
+        else
+            head_.replace(key, close + 1 - key, QByteArray(close + 1 - key, ' '));
+    }
+    bool Release() {
+        done_ = true;
+        return out_.write(head_) == head_.size();
+    }
+
+    QIODevice& out_;
+    QByteArray head_;
+    bool done_ = false;
+};
+
+bool IsWholePage(const MetaWindow& w) {
+    return w.orgX == 0 && w.orgY == 0 && w.extX == kPageWidthTwips && w.extY == kPageHeightTwips;
+}
+
+QSizeF AreaMm(const MetaWindow& w) {
+    return QSizeF(w.extX / double(kTwipsPerMm), w.extY / double(kTwipsPerMm));
+}
+
+void SetPdfPage(QPdfWriter& pdf, const MetaWindow& area) {
+    const QPageSize size = IsWholePage(area) ? QPageSize(PageSizeMm(), QPageSize::Millimeter, "A4",
+                                                         QPageSize::ExactMatch)
+                                             : QPageSize(AreaMm(area), QPageSize::Millimeter);
+    pdf.setPageLayout(
+        QPageLayout(size, QPageLayout::Portrait, QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter));
+}
+
 } // namespace
 
-bool WritePng(const QImage& image, const std::string& path, std::string& error) {
-    QSaveFile file(QString::fromStdString(path));
-    if (!file.open(QIODevice::WriteOnly)) {
-        error = Reason(path, file.errorString());
-        return false;
-    }
-    QByteArray bytes;
-    if (!EncodePng(image, bytes)) {
-        error = Reason(path, QStringLiteral("the PNG encoder failed"));
-        file.cancelWriting();
-        return false;
-    }
-    if (file.write(bytes) != bytes.size()) {
-        error = Reason(path, file.errorString());
-        file.cancelWriting();
-        return false;
-    }
-    if (!file.commit()) {
-        error = Reason(path, file.errorString());
-        return false;
-    }
+bool SourceDateEpoch(std::optional<qint64>& epoch) {
+    epoch.reset();
+    const char* v = std::getenv("SOURCE_DATE_EPOCH");
+    if (v == nullptr || *v == '\0') return true;
+    qint64 n = 0;
+    const char* e = v + std::strlen(v);
+    auto [p, ec] = std::from_chars(v, e, n);
+    // The years the PDF date can hold in its four digits.
+    if (ec != std::errc() || p != e || n < 0 || n > 253402300799) return false;
+    epoch = n;
     return true;
+}
+
+std::unique_ptr<OutputSink> OutputSink::ToFile(const std::string& path, std::string& error) {
+    std::unique_ptr<OutputSink> sink(new OutputSink);
+    sink->name_ = path;
+    sink->file_ = true;
+    sink->device_ = std::make_unique<QSaveFile>(QString::fromStdString(path));
+    if (!sink->device_->open(QIODevice::WriteOnly)) {
+        error = Reason(path, sink->device_->errorString());
+        return nullptr;
+    }
+    return sink;
+}
+
+std::unique_ptr<OutputSink> OutputSink::ToStandardOutput() {
+    std::unique_ptr<OutputSink> sink(new OutputSink);
+    sink->name_ = "standard output";
+    auto out = std::make_unique<QFile>();
+    out->open(STDOUT_FILENO, QIODevice::WriteOnly, QFileDevice::DontCloseHandle);
+    sink->device_ = std::move(out);
+    return sink;
+}
+
+OutputSink::~OutputSink() {
+    if (file_ && device_) static_cast<QSaveFile*>(device_.get())->cancelWriting();
+}
+
+bool OutputSink::Commit(std::string& error) {
+    // Qt 6.4's commit() reports success when the last buffered bytes fail at close; flush first.
+    bool ok = device_->isOpen() && device_->error() == QFileDevice::NoError && device_->flush();
+    if (ok && file_) ok = static_cast<QSaveFile*>(device_.get())->commit();
+    if (!ok) {
+        error = Reason(name_, device_->errorString());
+        if (file_) static_cast<QSaveFile*>(device_.get())->cancelWriting();
+    }
+    device_.reset();
+    return ok;
+}
+
+bool WritePng(const QImage& image, double dpi, OutputSink& sink, std::string& error) {
+    QByteArray bytes;
+    if (!EncodePng(image, dpi, bytes)) {
+        error = Reason(sink.name(), QStringLiteral("the PNG encoder failed"));
+        return false;
+    }
+    if (sink.device().write(bytes) != bytes.size()) {
+        error = Reason(sink.name(), sink.device().errorString());
+        return false;
+    }
+    return sink.Commit(error);
 }
 
 std::unique_ptr<QPdfWriter> MakePdfWriter(QIODevice* device, int dpi) {
     auto pdf = std::make_unique<QPdfWriter>(device);
     pdf->setResolution(dpi);
     pdf->setCreator("PLOVA");
-    const QPageSize size(PageSizeMm(), QPageSize::Millimeter, "A4", QPageSize::ExactMatch);
-    pdf->setPageLayout(
-        QPageLayout(size, QPageLayout::Portrait, QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter));
+    SetPdfPage(*pdf, MetaWindow{});
     return pdf;
+}
+
+QRect AreaDots(const MetaWindow& w, double dpi) {
+    const double perTwip = dpi / 1440.0;
+    return QRect(RoundHalfEven(w.orgX * perTwip), RoundHalfEven(w.orgY * perTwip),
+                 std::max(1, RoundHalfEven(w.extX * perTwip)),
+                 std::max(1, RoundHalfEven(w.extY * perTwip)));
+}
+
+void ClipSvgToView(QByteArray& svg, const QSize& size) {
+    // Around the drawing, which starts with the first group (after the title and description).
+    const qsizetype open = svg.indexOf("<svg");
+    const qsizetype first = open < 0 ? -1 : svg.indexOf("<g", open);
+    const qsizetype close = svg.lastIndexOf("</svg>");
+    if (first < 0 || close < first) return;
+    svg.insert(close, "</g>\n");
+    svg.insert(first, QStringLiteral("<defs><clipPath id=\"plova-area\"><rect x=\"0\" y=\"0\" "
+                                     "width=\"%1\" height=\"%2\"/></clipPath></defs>\n"
+                                     "<g clip-path=\"url(#plova-area)\">\n")
+                          .arg(size.width())
+                          .arg(size.height())
+                          .toUtf8());
 }
 
 std::unique_ptr<PageOutput> PageOutput::Begin(Kind kind, const std::string& path, int dpi,
                                               std::string& error) {
+    std::unique_ptr<OutputSink> sink = OutputSink::ToFile(path, error);
+    if (!sink) return nullptr;
+    return Begin(kind, std::move(sink), dpi, MetaWindow{}, error);
+}
+
+std::unique_ptr<PageOutput> PageOutput::Begin(Kind kind, std::unique_ptr<OutputSink> sink, int dpi,
+                                              const MetaWindow& area, std::string& error) {
     std::unique_ptr<PageOutput> out(new PageOutput);
-    out->path_ = path;
+    out->kind_ = kind;
     out->dpi_ = dpi;
-    out->file_ = std::make_unique<QSaveFile>(QString::fromStdString(path));
-    if (!out->file_->open(QIODevice::WriteOnly)) {
-        error = Reason(path, out->file_->errorString());
-        return nullptr;
-    }
+    out->sink_ = std::move(sink);
     if (kind == Kind::Pdf) {
-        out->device_ = MakePdfWriter(out->file_.get(), dpi);
+        out->filter_ = std::make_unique<PdfDateStamp>(out->sink_->device());
+        auto pdf = MakePdfWriter(out->filter_.get(), dpi);
+        SetPdfPage(*pdf, area);
+        out->device_ = std::move(pdf);
     } else {
+        out->svgSize_ = AreaDots(area, dpi).size();
+        out->svgCrop_ = !IsWholePage(area);
+        QIODevice* target = &out->sink_->device();
+        if (out->svgCrop_) {
+            auto buffer = std::make_unique<QBuffer>(&out->svgBytes_);
+            buffer->open(QIODevice::WriteOnly);
+            target = buffer.get();
+            out->filter_ = std::move(buffer);
+        }
         auto svg = std::make_unique<QSvgGenerator>();
-        svg->setOutputDevice(out->file_.get());
+        svg->setOutputDevice(target);
         svg->setResolution(dpi);
-        const QSizeF mm = PageSizeMm();
-        const QSize dots(qRound(mm.width() / 25.4 * dpi), qRound(mm.height() / 25.4 * dpi));
-        svg->setSize(dots);
-        svg->setViewBox(QRect(QPoint(0, 0), dots));
+        svg->setSize(out->svgSize_);
+        svg->setViewBox(QRect(QPoint(0, 0), out->svgSize_));
         svg->setTitle("PLOVA");
         out->device_ = std::move(svg);
     }
     if (!out->painter_.begin(out->device_.get())) {
-        error = Reason(path, "cannot start drawing");
-        out->file_->cancelWriting();
+        error = Reason(out->sink_->name(), "cannot start drawing");
         return nullptr;
     }
+    out->ShowArea(area);
     return out;
+}
+
+void PageOutput::ShowArea(const MetaWindow& area) {
+    painter_.resetTransform();
+    painter_.setClipping(false);
+    if (IsWholePage(area)) return;
+    // The printer pass moved so that the area's corner is the device's origin, cut at its edges.
+    const QRect dots = AreaDots(area, dpi_);
+    painter_.translate(-dots.topLeft());
+    painter_.setClipRect(dots);
 }
 
 PageOutput::~PageOutput() {
     if (painter_.isActive()) painter_.end();
-    if (file_) file_->cancelWriting();
+}
+
+bool PageOutput::NewPage(const MetaWindow& area, std::string& error) {
+    auto* pdf = kind_ == Kind::Pdf ? static_cast<QPdfWriter*>(device_.get()) : nullptr;
+    if (!pdf) {
+        error = Reason(sink_->name(), "an SVG picture holds one page");
+        return false;
+    }
+    SetPdfPage(*pdf, area);
+    if (!pdf->newPage()) {
+        error = Reason(sink_->name(), "cannot start a new page");
+        return false;
+    }
+    ShowArea(area);
+    return true;
 }
 
 bool PageOutput::Commit(std::string& error) {
     if (painter_.isActive() && !painter_.end()) {
-        error = Reason(path_, "drawing failed");
-        file_->cancelWriting();
+        error = Reason(sink_->name(), "drawing failed");
         return false;
     }
     device_.reset();
-    if (!file_->commit()) {
-        error = Reason(path_, file_->errorString());
+    bool ok = true;
+    if (kind_ == Kind::Pdf) {
+        ok = static_cast<PdfDateStamp*>(filter_.get())->Finish();
+    } else if (svgCrop_) {
+        ClipSvgToView(svgBytes_, svgSize_);
+        ok = sink_->device().write(svgBytes_) == svgBytes_.size();
+    }
+    if (!ok) {
+        error = Reason(sink_->name(), sink_->device().errorString());
         return false;
     }
-    file_.reset();
-    return true;
+    return sink_->Commit(error);
 }
 
 } // namespace plova

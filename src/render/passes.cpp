@@ -7,9 +7,10 @@
 namespace plova {
 
 PassResult RunPrinterPass(PlovaState& st, QPainter& painter, const ScaleFactors& scale,
-                          const SlotSet& slotFiles) {
+                          const SlotSet& slotFiles, bool antialiased) {
     // The surface collects shapes; its end sends the last of them to the painter.
     PrinterSurface printer(painter, scale);
+    if (antialiased) painter.setRenderHint(QPainter::Antialiasing, true);
     NullReporter quiet;
     return RunPass(st, printer, slotFiles, Mode::Silent, quiet);
 }

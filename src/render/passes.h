@@ -15,9 +15,11 @@ namespace plova {
 // Draws every filled slot on `painter`, which is active on a paged device whose scale set-up is
 // `scale` (PrinterScale), origin at the page's top-left corner (a transform or clip already set
 // on the painter is kept: that is how a part of the page is drawn). Everything has reached the
-// painter when it returns; ending the painter (and the job) is the caller's.
+// painter when it returns; ending the painter (and the job) is the caller's. `antialiased`
+// smooths the shapes too, for a picture of the printed page (a printer's dots are too fine to
+// need it).
 PassResult RunPrinterPass(PlovaState& st, QPainter& painter, const ScaleFactors& scale,
-                          const SlotSet& slotFiles);
+                          const SlotSet& slotFiles, bool antialiased = false);
 
 // Records every filled slot in a metafile whose window is `window`, text measured as the screen
 // draws it; returns the closed recording (without the placeable header).

@@ -26,24 +26,24 @@ TEST(CommandLine, SlotsWithEmptyPartsAndLaterOptionsOverrideEarlierOnes) {
     ParseResult r = Parse({"check", "--example", "--slot", "B=g.dat,,c.txt", "--slot=F=f.dat"});
     ASSERT_TRUE(r.line) << r.error;
     EXPECT_EQ(r.line->command, CommandLine::Command::Check);
-    EXPECT_EQ(r.line->slotSet[0].format, "ex.dat");
-    EXPECT_EQ(r.line->slotSet[1].format, "g.dat");
-    EXPECT_EQ(r.line->slotSet[1].numeric, "");
-    EXPECT_EQ(r.line->slotSet[1].comment, "c.txt");
-    EXPECT_EQ(r.line->slotSet[5].format, "f.dat");
-    EXPECT_EQ(r.line->slotSet[5].numeric, "");
+    EXPECT_EQ(r.line->pages[0][0].format, "ex.dat");
+    EXPECT_EQ(r.line->pages[0][1].format, "g.dat");
+    EXPECT_EQ(r.line->pages[0][1].numeric, "");
+    EXPECT_EQ(r.line->pages[0][1].comment, "c.txt");
+    EXPECT_EQ(r.line->pages[0][5].format, "f.dat");
+    EXPECT_EQ(r.line->pages[0][5].numeric, "");
 }
 
 TEST(CommandLine, SavedTakesAnOptionalFolder) {
     ParseResult a = Parse({"check", "--saved"});
     ASSERT_TRUE(a.line);
-    EXPECT_EQ(a.line->slotSet[0].format, "saved:");
+    EXPECT_EQ(a.line->pages[0][0].format, "saved:");
     ParseResult b = Parse({"check", "--saved", "/lists", "--slot", "B=x.dat"});
     ASSERT_TRUE(b.line);
-    EXPECT_EQ(b.line->slotSet[0].format, "saved:/lists");
+    EXPECT_EQ(b.line->pages[0][0].format, "saved:/lists");
     ParseResult c = Parse({"check", "--saved", "--slot", "B=x.dat"});
     ASSERT_TRUE(c.line);
-    EXPECT_EQ(c.line->slotSet[0].format, "saved:");
+    EXPECT_EQ(c.line->pages[0][0].format, "saved:");
 }
 
 TEST(CommandLine, RenderOptions) {
@@ -74,6 +74,14 @@ TEST(CommandLine, WrongLinesGiveOneLineErrors) {
         {"render", "--example", "-o", "x.png", "--printer-dpi", "0"},
         {"render", "--example", "-o", "x.png", "--select", "1,2,3"},
         {"check", "--example", "--bogus"},
+        {"check", "--example", "--page"},
+        {"check", "--fmt", "A"},
+        {"check", "--num", "A=n.dat"},
+        {"check", "--slot", "A=-", "--page", "--num", "A=-"},
+        {"render", "--example", "-o", "-"},
+        {"render", "--example", "-o", "x.png", "--raster-dpi", "4000"},
+        {"render", "--example", "-o", "x.png", "--format", "gif"},
+        {"render", "--example", "-o", "x.png", "--saved=a", "b"},
     };
     for (const auto& args : bad) {
         ParseResult r = Parse(args);
@@ -84,6 +92,61 @@ TEST(CommandLine, WrongLinesGiveOneLineErrors) {
     ParseResult r = ParseCommandLine({"check", "--example"}, NoSaved, FailingExample);
     EXPECT_FALSE(r.line);
     EXPECT_EQ(r.error, "no example");
+}
+
+TEST(CommandLine, PagesSplitAtPageAndOptionsApplyInTheirOrder) {
+    // "--page" as the value of -o is a file name, not a page break; --fmt after --slot replaces
+    // one file of the slot, --slot after --fmt all three.
+    ParseResult r = Parse({"render", "--slot", "A=a.dat,n.dat", "--fmt", "A=x,y.dat", "-o",
+                           "--page", "--page", "--fmt", "B=b.dat", "--slot=B=c.dat,m.dat",
+                           "--saved=/lists", "--page", "--example", "--format", "pdf"});
+    ASSERT_TRUE(r.line) << r.error;
+    ASSERT_EQ(r.line->pages.size(), 3u);
+    EXPECT_EQ(r.line->pages[0][0].format, "x,y.dat");
+    EXPECT_EQ(r.line->pages[0][0].numeric, "n.dat");
+    EXPECT_EQ(r.line->pages[1][0].format, "saved:/lists");
+    EXPECT_EQ(r.line->pages[1][1].format, "c.dat");
+    EXPECT_EQ(r.line->pages[1][1].numeric, "m.dat");
+    EXPECT_EQ(r.line->pages[2][0].format, "ex.dat");
+    ASSERT_EQ(r.line->outputs.size(), 1u);
+    EXPECT_EQ(r.line->outputs[0].path, "--page");
+    EXPECT_EQ(r.line->outputs[0].kind, OutputKind::Pdf);
+}
+
+TEST(CommandLine, OutputKindsComeFromTheEndingElseFromFormat) {
+    ParseResult r =
+        Parse({"render", "--example", "-oa.PNG", "-o", "b.wmf", "-o", "c", "-o", "d.out", "-o", "-",
+               "--format=svg", "-o", "e.pdf", "--tight", "--keep-going", "--raster-dpi", "300"});
+    ASSERT_TRUE(r.line) << r.error;
+    const std::vector<OutputKind> kinds = {OutputKind::Png, OutputKind::Wmf, OutputKind::Svg,
+                                           OutputKind::Svg, OutputKind::Svg, OutputKind::Pdf};
+    ASSERT_EQ(r.line->outputs.size(), kinds.size());
+    for (std::size_t i = 0; i < kinds.size(); ++i) EXPECT_EQ(r.line->outputs[i].kind, kinds[i]);
+    EXPECT_TRUE(r.line->tight);
+    EXPECT_TRUE(r.line->keepGoing);
+    EXPECT_EQ(r.line->rasterDpi, 300);
+}
+
+TEST(CommandLine, HelpOfEachCommand) {
+    for (const auto& [args, helpFor] :
+         std::vector<std::pair<std::vector<std::string>, CommandLine::Command>>{
+             {{"--help"}, CommandLine::Command::Desktop},
+             {{"help", "render"}, CommandLine::Command::Render},
+             {{"render", "--help"}, CommandLine::Command::Render},
+             {{"check", "-h", "--slot"}, CommandLine::Command::Check},
+         }) {
+        ParseResult r = Parse(args);
+        ASSERT_TRUE(r.line) << r.error;
+        EXPECT_EQ(r.line->command, CommandLine::Command::Help);
+        EXPECT_EQ(r.line->helpFor, helpFor);
+    }
+}
+
+TEST(CommandLine, NumberedPathsOfSeveralPages) {
+    EXPECT_EQ(NumberedPath("fig.png", 2), "fig-2.png");
+    EXPECT_EQ(NumberedPath("out/fig.v1.svg", 1), "out/fig.v1-1.svg");
+    EXPECT_EQ(NumberedPath("out.d/fig", 3), "out.d/fig-3");
+    EXPECT_EQ(NumberedPath(".hidden", 1), ".hidden-1");
 }
 
 TEST(CommandLine, NoArgumentsIsTheDesktopProgram) {

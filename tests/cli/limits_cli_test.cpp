@@ -1,8 +1,6 @@
 // Bad inputs through the plova executable: the exit status, the message lines the screen drawing
 // prints, and the printer and metafile outputs that are (or are not) written.
 
-#include <sys/wait.h>
-
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -14,6 +12,7 @@
 #include <vector>
 
 #include "model/messages.h"
+#include "plova_run.h"
 
 namespace plova {
 namespace {
@@ -21,57 +20,7 @@ namespace {
 namespace fs = std::filesystem;
 using namespace std::string_literals;
 
-std::string Format(const std::string& l4 = "60,0,10,0,15,4,4,0", const std::string& l9 = "3,1,5,0",
-                   const std::string& series = "0,1,2,0,0,1,5,\"L\"\r\n") {
-    return "a\r\nb\r\nc\r\n" + l4 + "\r\nd\r\n50,0,10,0,5\r\ne\r\nf\r\n" + l9 +
-           "\r\ng\r\n3,1,5,0\r\nh\r\ni\r\n3,1,\"X\"\r\nj\r\n3,1,\"Y\"\r\nk\r\nl\r\n" + series;
-}
-
-struct Outcome {
-    int status = -1;
-    std::vector<std::string> out, err;
-};
-
-class CliLimits : public ::testing::Test {
-protected:
-    fs::path dir;
-    void SetUp() override {
-        dir = fs::temp_directory_path() /
-              ("plova-cli-limits-" + std::to_string(std::random_device{}()));
-        fs::create_directories(dir);
-    }
-    void TearDown() override { fs::remove_all(dir); }
-
-    std::string Write(const std::string& name, const std::string& bytes) {
-        std::ofstream(dir / name, std::ios::binary) << bytes;
-        return (dir / name).string();
-    }
-    static std::vector<std::string> Lines(const fs::path& p) {
-        std::ifstream in(p, std::ios::binary);
-        std::vector<std::string> lines;
-        for (std::string l; std::getline(in, l);) lines.push_back(l);
-        return lines;
-    }
-    // Runs plova with the arguments (no blanks in them) and collects its two streams.
-    Outcome Plova(const std::string& args) {
-        const fs::path out = dir / "stdout", err = dir / "stderr";
-        const std::string cmd = std::string("'") + PLOVA_EXE + "' " + args + " >'" + out.string() +
-                                "' 2>'" + err.string() + "'";
-        const int raw = std::system(cmd.c_str());
-        Outcome r;
-        r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-        r.out = Lines(out);
-        r.err = Lines(err);
-        return r;
-    }
-    std::string Out(const char* name) { return (dir / name).string(); }
-    static bool StartsWith(const fs::path& p, std::string_view magic) {
-        std::ifstream in(p, std::ios::binary);
-        std::string head(magic.size(), '\0');
-        in.read(head.data(), static_cast<std::streamsize>(head.size()));
-        return in && head == magic;
-    }
-};
+using CliLimits = PlovaRun;
 
 std::string Line(std::string_view title, std::string_view text) {
     return std::string(title) + "\t" + std::string(text);
@@ -117,12 +66,12 @@ TEST_F(CliLimits, CheckPrintsTheScreensMessagesAndFailsWhenASlotEnds) {
 
 TEST_F(CliLimits, RenderWritesThePrinterAndMetafileDrawingsOfABadSlot) {
     // The curve of IPL 32767 through 32767 points is refused on the screen; the silent drawings
-    // still give a page with the frame.
+    // still give a page with the frame (written as drawn: --keep-going).
     std::string n = "32767\r\n";
     for (int i = 1; i <= 32767; ++i) n += std::to_string(i) + "," + std::to_string(i % 10) + "\r\n";
     const std::string f =
         Write("f.dat", Format("60,0,10,0,15,4,4,0", "3,1,5,0", "0,1,2,0,32767,1,5,\"L\"\r\n"));
-    const Outcome r = Plova("render --slot A=" + f + "," + Write("n.dat", n) + " -o " +
+    const Outcome r = Plova("render --keep-going --slot A=" + f + "," + Write("n.dat", n) + " -o " +
                             Out("x.pdf") + " -o " + Out("x.wmf"));
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(r.err, std::vector<std::string>({Line(" 1st Graph Data Error", msg::BadCount)}));

@@ -231,9 +231,13 @@ TEST(PageOutput, PngIsWrittenWhole) {
     img.fill(Qt::white);
     std::string error;
     const std::string path = dir.filePath("page.png").toStdString();
-    ASSERT_TRUE(WritePng(img, path, error)) << error;
-    EXPECT_EQ(QImage(QString::fromStdString(path)).size(), QSize(20, 10));
-    EXPECT_FALSE(WritePng(img, dir.filePath("no/such/p.png").toStdString(), error));
+    std::unique_ptr<OutputSink> sink = OutputSink::ToFile(path, error);
+    ASSERT_TRUE(sink) << error;
+    ASSERT_TRUE(WritePng(img, 300, *sink, error)) << error;
+    const QImage back(QString::fromStdString(path));
+    EXPECT_EQ(back.size(), QSize(20, 10));
+    EXPECT_EQ(back.dotsPerMeterX(), 11811); // 300 dpi
+    EXPECT_FALSE(OutputSink::ToFile(dir.filePath("no/such/p.png").toStdString(), error));
 }
 
 } // namespace

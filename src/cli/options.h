@@ -1,0 +1,48 @@
+#pragma once
+// The headless commands' options, in one table for the parser and the usage texts.
+
+namespace plova {
+
+enum class OptionScope { Both, Render };
+
+struct OptionRow {
+    const char* shortName; // or nullptr
+    const char* name;
+    const char* valueName; // nullptr for a switch
+    OptionScope scope;
+    const char* description;
+};
+
+// One table for the parser and the usage texts.
+inline constexpr OptionRow kOptions[] = {
+    {nullptr, "slot", "A=FORMAT[,NUMERIC[,COMMENT]]", OptionScope::Both,
+     "the files of slot A..F (empty parts allowed)"},
+    {nullptr, "fmt", "A=PATH", OptionScope::Both, "the format data file of slot A..F"},
+    {nullptr, "num", "A=PATH", OptionScope::Both, "the numeric data file of slot A..F"},
+    {nullptr, "cmt", "A=PATH", OptionScope::Both, "the comment data file of slot A..F"},
+    {nullptr, "saved", nullptr, OptionScope::Both,
+     "the slot lists the desktop program saved (in DIR)"},
+    {nullptr, "example", nullptr, OptionScope::Both, "the bundled example page"},
+    {nullptr, "page", nullptr, OptionScope::Both, "the slots after it are the next page's"},
+    {nullptr, "screen-dpi", "N", OptionScope::Both, "the screen picture's resolution (96)"},
+    {nullptr, "messages", "STYLE", OptionScope::Both,
+     "message lines: lines (TITLE<TAB>TEXT), gnu (FILE:LINE: error|warning: TEXT) or json"},
+    {"o", "output", "OUT", OptionScope::Render,
+     "write OUT, of the kind its ending names (- is stdout)"},
+    {nullptr, "format", "KIND", OptionScope::Render, "the kind of an OUT whose ending names none"},
+    {nullptr, "printer-dpi", "N", OptionScope::Render, "the printer drawing's resolution (600)"},
+    {nullptr, "raster-dpi", "N", OptionScope::Render,
+     "PNG from the printer drawing at N dpi (anti-aliased)"},
+    {nullptr, "select", "X1,Y1,X2,Y2", OptionScope::Render,
+     "crop every output to this page mm area"},
+    {nullptr, "tight", nullptr, OptionScope::Render, "crop every output to the ink plus 2 mm"},
+    {nullptr, "keep-going", nullptr, OptionScope::Render,
+     "write the outputs even when a slot ended"},
+    {"h", "help", nullptr, OptionScope::Both, "this usage"},
+    {"V", "version", nullptr, OptionScope::Both, "the version"},
+};
+
+// `--saved=DIR`: the parser's switches take no value, so this spelling comes in as its own option.
+inline constexpr char kSavedDir[] = "saved-dir";
+
+} // namespace plova
