@@ -48,8 +48,50 @@ bool PrereadPipes(const CommandLine& cl, std::string& error) {
     for (const SlotSet& page : cl.pages)
         for (const SlotFiles& f : page)
             for (const std::string* path : {&f.format, &f.numeric, &f.comment})
-                if (!PrereadIfPipe(*path, error)) return false;
+                if (!PrereadIfPipe(*path, error, [](const std::string& name) {
+                        std::cerr << "plova: waiting for " << name
+                                  << " to be written (Ctrl-C stops)" << std::endl;
+                    }))
+                    return false;
     return true;
+}
+
+// The output files of a target: one, or one a page.
+std::vector<std::string> TargetFiles(const OutputTarget& t, std::size_t pages) {
+    if (t.path == "-") return {};
+    if (pages <= 1 || RowOf(t.kind).holdsSeveralPages) return {t.path};
+    std::vector<std::string> names;
+    for (std::size_t i = 0; i < pages; ++i) names.push_back(NumberedPath(t.path, int(i) + 1));
+    return names;
+}
+
+// An output that is one of the input files (the same file, through any name or symlink) would
+// overwrite it, and the outputs after it would draw the overwritten file: refused before any
+// drawing. Empty when there is none.
+std::string OutputOverInput(const CommandLine& cl) {
+    struct Node {
+        dev_t dev;
+        ino_t ino;
+        std::string name;
+    };
+    std::vector<Node> inputs;
+    for (const SlotSet& page : cl.pages)
+        for (const SlotFiles& f : page)
+            for (const std::string* path : {&f.format, &f.numeric, &f.comment}) {
+                struct stat st {};
+                if (path->empty() || *path == "-" || ::stat(path->c_str(), &st) != 0) continue;
+                inputs.push_back({st.st_dev, st.st_ino, *path});
+            }
+    for (const OutputTarget& t : cl.outputs)
+        for (const std::string& name : TargetFiles(t, cl.pages.size())) {
+            struct stat st {};
+            if (::stat(name.c_str(), &st) != 0) continue;
+            for (const Node& in : inputs)
+                if (in.dev == st.st_dev && in.ino == st.st_ino)
+                    return "the output " + name + " is the input " + in.name +
+                           "; name another file";
+        }
+    return {};
 }
 
 // The drawn ink of the screen picture plus 2 mm, within the page; the whole page when blank.
@@ -137,6 +179,10 @@ int RunRender(const CommandLine& cl) {
     // in UTC the bytes are the same on every machine (the date itself is rewritten).
     setenv("TZ", "UTC", 1);
     tzset();
+    if (const std::string clash = OutputOverInput(cl); !clash.empty()) {
+        std::cerr << "plova: " << clash << "\n";
+        return 2;
+    }
     auto app = MakeGuiApp();
     std::string error;
     if (!PrereadPipes(cl, error)) {

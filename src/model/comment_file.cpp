@@ -1,5 +1,9 @@
 #include "model/comment_file.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
@@ -10,11 +14,30 @@
 
 namespace plova {
 
+namespace {
+
+// Opened without blocking, and only a regular file: a FIFO without a writer, a terminal or a
+// device would hang the drawing (the headless commands read pipes beforehand, on purpose).
+std::FILE* OpenRegular(const std::string& path) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0) return nullptr;
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        return nullptr;
+    }
+    std::FILE* f = ::fdopen(fd, "rb");
+    if (!f) ::close(fd);
+    return f;
+}
+
+} // namespace
+
 bool ReadCommentFile(const std::string& path, std::string& out) {
     const std::string* kept = PrereadBytes(path); // standard input or a FIFO, read once
     if (kept && kept->empty()) return true;
-    std::FILE* f = kept ? fmemopen(const_cast<char*>(kept->data()), kept->size(), "rb")
-                        : std::fopen(path.c_str(), "rb");
+    std::FILE* f =
+        kept ? fmemopen(const_cast<char*>(kept->data()), kept->size(), "rb") : OpenRegular(path);
     if (!f) return false;
     std::error_code ec;
     const auto size = std::filesystem::file_size(path, ec);

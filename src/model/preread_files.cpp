@@ -1,6 +1,7 @@
 #include "model/preread_files.h"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -17,13 +18,31 @@ std::map<std::string, std::string>& Kept() {
     return kept;
 }
 
-bool ReadAll(int fd, const std::string& name, std::string& out, std::string& error) {
+// Seconds without a byte before the wait is said.
+constexpr int kQuietSeconds = 3;
+
+// Reads a descriptor opened without blocking to its end. A FIFO whose writer has not opened it
+// yet reads as its end, so bytes are only read once poll says they (or the end) are there.
+bool ReadAll(int fd, const std::string& name, std::string& out, std::string& error,
+             const std::function<void(const std::string&)>& waiting) {
     char block[1 << 16];
+    int quiet = 0;
     for (;;) {
+        pollfd p{fd, POLLIN, 0};
+        const int ready = ::poll(&p, 1, 1000);
+        if (ready == 0) {
+            if (++quiet == kQuietSeconds && waiting) waiting(name);
+            continue;
+        }
+        if (ready < 0) {
+            if (errno == EINTR) continue;
+            error = name + ": cannot be read: " + std::strerror(errno);
+            return false;
+        }
         const ssize_t n = ::read(fd, block, sizeof block);
         if (n == 0) return true;
         if (n < 0) {
-            if (errno == EINTR) continue;
+            if (errno == EINTR || errno == EAGAIN) continue;
             error = name + ": cannot be read: " + std::strerror(errno);
             return false;
         }
@@ -38,21 +57,22 @@ bool ReadAll(int fd, const std::string& name, std::string& out, std::string& err
 
 } // namespace
 
-bool PrereadIfPipe(const std::string& path, std::string& error) {
+bool PrereadIfPipe(const std::string& path, std::string& error,
+                   const std::function<void(const std::string& name)>& waiting) {
     if (path.empty() || Kept().count(path)) return true;
     std::string bytes;
     if (path == "-") {
-        if (!ReadAll(STDIN_FILENO, "standard input", bytes, error)) return false;
+        if (!ReadAll(STDIN_FILENO, "standard input", bytes, error, waiting)) return false;
     } else {
         struct stat st {};
         if (::stat(path.c_str(), &st) != 0 || !(S_ISFIFO(st.st_mode) || S_ISCHR(st.st_mode)))
             return true; // a regular file, a folder or a missing one: the readers' to judge
-        const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+        const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
         if (fd < 0) {
             error = path + ": cannot be opened: " + std::strerror(errno);
             return false;
         }
-        const bool ok = ReadAll(fd, path, bytes, error);
+        const bool ok = ReadAll(fd, path, bytes, error, waiting);
         ::close(fd);
         if (!ok) return false;
     }

@@ -2,6 +2,7 @@
 
 #include <png.h>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <charconv>
@@ -155,6 +156,18 @@ bool SourceDateEpoch(std::optional<qint64>& epoch) {
 std::unique_ptr<OutputSink> OutputSink::ToFile(const std::string& path, std::string& error) {
     std::unique_ptr<OutputSink> sink(new OutputSink);
     sink->name_ = path;
+    // A FIFO or a device the user named (-o /dev/stdout, a named pipe), also through a symlink,
+    // is written through: replacing it by a regular file would take it away from its readers.
+    struct stat st {};
+    if (::stat(path.c_str(), &st) == 0 && (S_ISFIFO(st.st_mode) || S_ISCHR(st.st_mode))) {
+        auto node = std::make_unique<QFile>(QString::fromStdString(path));
+        if (!node->open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
+            error = Reason(path, node->errorString());
+            return nullptr;
+        }
+        sink->device_ = std::move(node);
+        return sink;
+    }
     sink->file_ = true;
     sink->device_ = std::make_unique<QSaveFile>(QString::fromStdString(path));
     if (!sink->device_->open(QIODevice::WriteOnly)) {
