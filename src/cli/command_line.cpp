@@ -57,8 +57,9 @@ bool ParseSlot(const std::string& v, SlotSet& slots, std::string& error) {
 
 std::string UsageText() {
     return "usage: plova                                  the desktop program\n"
-           "       plova check SLOTS                      print the messages of the screen "
+           "       plova check [--lint] SLOTS             print the messages of the screen "
            "drawing\n"
+           "                                              (--lint: and warnings about the page)\n"
            "       plova render SLOTS -o OUT [-o OUT...]  write .png, .pdf, .svg or .wmf files\n"
            "SLOTS: --slot A=FORMAT[,NUMERIC[,COMMENT]] (A to F), --saved [DIR], --example\n"
            "render options: --screen-dpi N (96), --printer-dpi N (600), --select X1,Y1,X2,Y2 "
@@ -126,6 +127,12 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args, SavedLoader s
             const std::string* v = need(a);
             if (!v) return r;
             cl.outputs.push_back(*v);
+        } else if (a == "--lint") {
+            if (cl.command != CommandLine::Command::Check) {
+                r.error = "--lint belongs to plova check";
+                return r;
+            }
+            cl.lint = true;
         } else if (a == "--screen-dpi" || a == "--printer-dpi") {
             const std::string* v = need(a);
             if (!v) return r;

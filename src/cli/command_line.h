@@ -17,6 +17,7 @@ struct CommandLine {
     double screenDpi = 96;
     double printerDpi = 600;
     std::optional<std::pair<PointMm, PointMm>> select;
+    bool lint = false; // check: add the page lint's warnings after the screen's messages
 };
 
 struct ParseResult {

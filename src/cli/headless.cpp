@@ -13,6 +13,7 @@
 #include "app/desktop.h"
 #include "app/saved_slot_set.h"
 #include "model/messages.h"
+#include "render/drawing_recorder.h"
 #include "render/driver.h"
 #include "render/metafile_surface.h"
 #include "render/page_output.h"
@@ -75,16 +76,23 @@ struct ScreenRun {
     bool pageOverflows = false;
 };
 
+// With --lint the drawing goes through a recorder and the page lint's warnings follow the
+// screen's messages.
 ScreenRun RunScreen(const CommandLine& cl, PlovaState& st, std::ostream& out) {
     ScreenRun run;
     const float tpp = TwipsPerPixel(cl.screenDpi);
     run.screen = std::make_unique<ScreenSurface>(tpp, tpp, /*withVirtualCanvas=*/false);
     LineReporter reporter(out);
-    run.result = RunPass(st, *run.screen, cl.slotSet, Mode::Reporting, reporter);
+    std::unique_ptr<DrawingRecorder> recorder;
+    if (cl.lint) recorder = std::make_unique<DrawingRecorder>(*run.screen);
+    DrawSurface& surface = recorder ? static_cast<DrawSurface&>(*recorder) : *run.screen;
+    run.result = RunPass(st, surface, cl.slotSet, Mode::Reporting, reporter, recorder.get());
     if (st.DrawnBottom > kPrintableBottomMm) {
         run.pageOverflows = true;
         reporter.Report(msg::PageOverflowTitle, msg::PageOverflow);
     }
+    if (recorder)
+        for (const LintWarning& w : LintPage(recorder->Slots())) reporter.Report(w.title, w.text);
     return run;
 }
 

@@ -31,8 +31,16 @@ bool Drw(PlovaState& st, DrawSurface& s, const ReadContext& ctx, const std::stri
 bool DrawSlot(PlovaState& st, DrawSurface& s, const ReadContext& ctx, const SlotSet& slots,
               int slotNo);
 
+// Told around each slot procedure of a pass; the page lint reads the drawing slot by slot.
+class SlotObserver {
+public:
+    virtual ~SlotObserver() = default;
+    virtual void SlotBegins(int slotNo) = 0;
+    virtual void SlotEnds(int slotNo, const PlovaState& st) = 0;
+};
+
 // RowTop = 10, DrawnBottom = 0, then every slot whose format box is filled, A to F.
 PassResult RunPass(PlovaState& st, DrawSurface& s, const SlotSet& slots, Mode mode,
-                   Reporter& reporter);
+                   Reporter& reporter, SlotObserver* observer = nullptr);
 
 } // namespace plova

@@ -74,6 +74,7 @@ TEST(CommandLine, WrongLinesGiveOneLineErrors) {
         {"render", "--example", "-o", "x.png", "--printer-dpi", "0"},
         {"render", "--example", "-o", "x.png", "--select", "1,2,3"},
         {"check", "--example", "--bogus"},
+        {"render", "--example", "-o", "x.png", "--lint"},
     };
     for (const auto& args : bad) {
         ParseResult r = Parse(args);
@@ -84,6 +85,13 @@ TEST(CommandLine, WrongLinesGiveOneLineErrors) {
     ParseResult r = ParseCommandLine({"check", "--example"}, NoSaved, FailingExample);
     EXPECT_FALSE(r.line);
     EXPECT_EQ(r.error, "no example");
+}
+
+TEST(CommandLine, LintBelongsToCheck) {
+    ParseResult r = Parse({"check", "--lint", "--example"});
+    ASSERT_TRUE(r.line) << r.error;
+    EXPECT_TRUE(r.line->lint);
+    EXPECT_FALSE(Parse({"check", "--example"}).line->lint);
 }
 
 TEST(CommandLine, NoArgumentsIsTheDesktopProgram) {
