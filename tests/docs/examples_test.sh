@@ -2,7 +2,7 @@
 # The documents' examples draw clean pages: every folder under examples/docs/ is checked with the
 # page lint (no message, no warning), rendered, and its `command` file (the commands the
 # documents show) run as written; the documents show the files as they are; the diagram of the
-# measures still renders. Usage: examples_test.sh PLOVA_EXE SOURCE_DIR
+# measures still renders; the bundled page checks clean too. Usage: examples_test.sh PLOVA_EXE SOURCE_DIR
 set -euo pipefail
 exe=$1 src=$2
 work=$(mktemp -d)
@@ -10,6 +10,9 @@ trap 'rm -rf "$work"' EXIT
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
 "$src/scripts/docs-include" --check || fail "a document does not show its example files as they are"
+
+out=$("$exe" check --lint --example) || fail "the bundled page: plova check exits with $?"
+[ -z "$out" ] || fail "the bundled page: plova check --lint says"$'\n'"$out"
 
 for dir in "$src"/examples/docs/*/ "$src"/docs/diagram/; do
   name=$(basename "$dir")
