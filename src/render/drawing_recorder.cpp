@@ -1,6 +1,7 @@
 #include "render/drawing_recorder.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace plova {
 
@@ -42,9 +43,10 @@ void DrawingRecorder::DoDrawLine(float x1, float y1, float x2, float y2) {
     on_.DrawLine(x1, y1, x2, y2);
 }
 void DrawingRecorder::DoDrawPolyline(const DevicePoint* pts, std::int32_t count) {
-    // A series line is known by whether it was drawn at all; its points need not be kept.
+    // Of a series line three points tell all the lint asks (see ReadSlotInk); a long curve is
+    // not copied.
     if (mirror)
-        ops.emplace_back(RecPolyline{{pts, pts + std::min<std::int32_t>(count, 2)}});
+        ops.emplace_back(RecPolyline{{pts, pts + std::min<std::int32_t>(count, 3)}});
     else
         RecordingSurface::DoDrawPolyline(pts, count);
     on_.DrawPolyline(pts, count);
@@ -115,6 +117,22 @@ bool ShapeBox(const RecOp& op, float dx, float dy, BoxMm& b) {
     return true;
 }
 
+// Whether a piece of a series line holds a point of the curve inside the frame. A piece of the
+// clipped line runs from where it enters the frame (or its first point inside) to where it leaves
+// (or its last point): two points, both on the frame's edge, are a line that only crosses the
+// frame. One device unit of slack for the rounding.
+bool ShowsAPoint(const RecPolyline& p, const BoxMm& f, float dx, float dy) {
+    if (p.pts.size() >= 3) return true;
+    const float sx = 1.0f / dx, sy = 1.0f / dy;
+    for (const DevicePoint& d : p.pts) {
+        const float x = d.x / dx, y = d.y / dy;
+        const bool onEdge = std::abs(x - f.left) <= sx || std::abs(x - f.right) <= sx ||
+                            std::abs(y - f.top) <= sy || std::abs(y - f.bottom) <= sy;
+        if (!onEdge) return true;
+    }
+    return false;
+}
+
 } // namespace
 
 SlotInk ReadSlotInk(int slotNo, const std::vector<RecOp>& ops,
@@ -126,6 +144,7 @@ SlotInk ReadSlotInk(int slotNo, const std::vector<RecOp>& ops,
     bool inRun = false, runPen = false, runFill = false, runDrew = false;
     std::vector<TextFont> fonts;
     std::size_t text = 0;
+    BoxMm frame;
     for (const RecOp& op : ops) {
         if (const auto* m = std::get_if<RecMirror>(&op)) {
             if (m->on) {
@@ -150,7 +169,8 @@ SlotInk ReadSlotInk(int slotNo, const std::vector<RecOp>& ops,
         if (inRun) {
             if (std::holds_alternative<RecPen>(op)) runPen = true;
             if (const auto* f = std::get_if<RecFill>(&op)) runFill = runFill || f->colour;
-            if (std::holds_alternative<RecPolyline>(op)) runDrew = true;
+            if (const auto* p = std::get_if<RecPolyline>(&op))
+                runDrew = runDrew || ShowsAPoint(*p, frame, dotsPerMmX, dotsPerMmY);
             if (ShapeBox(op, dotsPerMmX, dotsPerMmY, b)) {
                 runDrew = true;
                 s.ink.push_back({InkKind::Marker, b, {}});
@@ -158,8 +178,8 @@ SlotInk ReadSlotInk(int slotNo, const std::vector<RecOp>& ops,
             continue;
         }
         if (const auto* f = std::get_if<RecFrame>(&op)) {
-            s.ink.push_back(
-                {InkKind::Frame, {f->left, f->top, f->left + f->width, f->top + f->height}, {}});
+            frame = {f->left, f->top, f->left + f->width, f->top + f->height};
+            s.ink.push_back({InkKind::Frame, frame, {}});
         } else if (const auto* p = std::get_if<RecPolyline>(&op)) {
             if (last == Run::Line && !p->pts.empty())
                 s.ink.push_back(

@@ -47,8 +47,10 @@ private:
 // Reads one slot's log: which ops are the frame and axis texts, series lines and markers,
 // legend entries and comments. Series routines draw with the series mirror on, so a mirrored run
 // that sets a pen is a series line, one that sets a fill is its markers, and the legend entry
-// follows each outside the mirror. Comments are the texts in the slot's fixed-pitch face outside
-// any series. textWidthsMm holds the width of each text of ops, in order.
+// follows each outside the mirror. A series shows a point when a marker was drawn or a piece of
+// its line holds a curve point inside the frame (not just where it enters and leaves). Comments
+// are the texts in the slot's fixed-pitch face outside any series. textWidthsMm holds the width
+// of each text of ops, in order.
 SlotInk ReadSlotInk(int slotNo, const std::vector<RecOp>& ops,
                     const std::vector<float>& textWidthsMm, const std::string& fixedFace,
                     float dotsPerMmX, float dotsPerMmY);

@@ -138,8 +138,7 @@ void UnseenSeries(const SlotInk& s, std::vector<LintWarning>& out) {
     for (std::size_t k = 0; k < s.seriesDrawn.size(); ++k) {
         if (s.seriesDrawn[k]) continue;
         out.push_back({kLintTitle, "スロット " + Letter(s.slotNo) + " の系列 " +
-                                       std::to_string(k + 1) +
-                                       " は点がすべて枠の外にあり、線も印も描かれません。"});
+                                       std::to_string(k + 1) + " は点がすべて枠の外にあります。"});
     }
 }
 

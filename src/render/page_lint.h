@@ -33,7 +33,8 @@ struct Ink {
 struct SlotInk {
     int slotNo = 1; // 1..6 for A..F
     std::vector<Ink> ink;
-    // Per series, in order: whether any of its line or its markers was drawn inside the frame.
+    // Per series, in order: whether a point of it (a marker, or a point of its curve) was drawn
+    // inside the frame.
     std::vector<bool> seriesDrawn;
 };
 
@@ -46,7 +47,7 @@ struct LintWarning {
 
 // The warnings of a page, slot by slot in drawing order: ink partly or wholly off the sheet, a
 // graph's frame, numbers or titles on another graph's, a comment block running into another
-// slot's drawing, and a series none of which lies inside its frame.
+// slot's drawing, and a series no point of which lies inside its frame.
 std::vector<LintWarning> LintPage(const std::vector<SlotInk>& slots);
 
 } // namespace plova
