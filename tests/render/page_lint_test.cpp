@@ -93,6 +93,13 @@ const std::vector<LintCase>& Cases() {
             "further down\r"}},
           {1, {With([](Fmt& f) { f.l6 = "60,0,10,0,10"; })}}},
          {"スロット A のコメントがスロット B の"}},
+        {"next row's numbers above its frame reach into the comments",
+         {{0, {Fmt{}, kInside, "a comment line that runs to the middle\r"}},
+          {2, {With([](Fmt& f) {
+               f.l6 = "40,0,10,0,-3";
+               f.l14 = "3,2,X";
+           })}}},
+         {"スロット A のコメントがスロット C の軸の文字"}},
         {"every point outside the frame",
          {{0, {Fmt{}, "2\n20,2\n30,5\n"}}},
          {"スロット A の系列 1 は点がすべて枠の外にあり"}},
