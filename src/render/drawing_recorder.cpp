@@ -90,13 +90,18 @@ void DrawingRecorder::DoSetSeriesMirror(bool on) {
 
 namespace {
 
+// Page mm of a device coordinate.
+float Mm(std::int32_t device, float dotsPerMm) {
+    return static_cast<float>(device) / dotsPerMm;
+}
+
 BoxMm Around(const std::vector<DevicePoint>& pts, float dx, float dy) {
-    BoxMm b{pts[0].x / dx, pts[0].y / dy, pts[0].x / dx, pts[0].y / dy};
+    BoxMm b{Mm(pts[0].x, dx), Mm(pts[0].y, dy), Mm(pts[0].x, dx), Mm(pts[0].y, dy)};
     for (const DevicePoint& p : pts) {
-        b.left = std::min(b.left, p.x / dx);
-        b.right = std::max(b.right, p.x / dx);
-        b.top = std::min(b.top, p.y / dy);
-        b.bottom = std::max(b.bottom, p.y / dy);
+        b.left = std::min(b.left, Mm(p.x, dx));
+        b.right = std::max(b.right, Mm(p.x, dx));
+        b.top = std::min(b.top, Mm(p.y, dy));
+        b.bottom = std::max(b.bottom, Mm(p.y, dy));
     }
     return b;
 }
@@ -125,7 +130,7 @@ bool ShowsAPoint(const RecPolyline& p, const BoxMm& f, float dx, float dy) {
     if (p.pts.size() >= 3) return true;
     const float sx = 1.0f / dx, sy = 1.0f / dy;
     for (const DevicePoint& d : p.pts) {
-        const float x = d.x / dx, y = d.y / dy;
+        const float x = Mm(d.x, dx), y = Mm(d.y, dy);
         const bool onEdge = std::abs(x - f.left) <= sx || std::abs(x - f.right) <= sx ||
                             std::abs(y - f.top) <= sy || std::abs(y - f.bottom) <= sy;
         if (!onEdge) return true;
@@ -186,8 +191,8 @@ SlotInk ReadSlotInk(int slotNo, const std::vector<RecOp>& ops,
                     {InkKind::LegendSample, Around(p->pts, dotsPerMmX, dotsPerMmY), {}});
         } else if (ShapeBox(op, dotsPerMmX, dotsPerMmY, b)) {
             if (last == Run::Markers) s.ink.push_back({InkKind::LegendMarker, b, {}});
-        } else if (const auto* f = std::get_if<RecFont>(&op)) {
-            fonts.push_back(f->font);
+        } else if (const auto* rf = std::get_if<RecFont>(&op)) {
+            fonts.push_back(rf->font);
         } else if (std::holds_alternative<RecReleaseFont>(op)) {
             if (!fonts.empty()) fonts.pop_back();
         } else if (const auto* t = std::get_if<RecText>(&op)) {
