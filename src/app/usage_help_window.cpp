@@ -100,6 +100,8 @@ QStringList HelpFileCandidates() {
 #ifdef PLOVA_HELP_SOURCE
     c << QStringLiteral(PLOVA_HELP_SOURCE);
 #endif
+    // Built in, so the help can never be missing; any file above wins, so users may edit theirs.
+    c << QString::fromLatin1(kBuiltInHelp);
     c.removeDuplicates();
     return c;
 }

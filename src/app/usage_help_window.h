@@ -46,8 +46,10 @@ std::vector<PrintedPage> LayoutHelpPrint(const QStringList& lines, const WidthMm
 
 // The places plova.txt is looked for, in this order: beside the executable (a portable
 // install), ../share/plova/ from the executable's folder (an installed tree moved as a whole),
-// the configured install prefix's share folder, the source tree's share folder (development).
+// the configured install prefix's share folder, the source tree's share folder (development),
+// and last the copy built into the program as a resource.
 QStringList HelpFileCandidates();
+inline constexpr const char* kBuiltInHelp = ":/plova/plova.txt";
 
 // The help file's lines, or a message (in Japanese, naming the path) saying why there are none.
 struct HelpFile {

@@ -366,15 +366,18 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args, SavedLoader s
         r.line = cl;
         return r;
     }
-    if (cl.command == Command::Check) {
-        for (const OptionRow& row : kOptions) {
-            if (row.scope == OptionScope::Render && whole.isSet(QLatin1String(row.name))) {
-                r.error = std::string(row.shortName ? "-" : "--") +
-                          (row.shortName ? row.shortName : row.name) + " belongs to plova render";
-                return r;
-            }
+    // Options of the other command are a wrong line, not silently ignored.
+    for (const OptionRow& row : kOptions) {
+        const bool other = (row.scope == OptionScope::Render && cl.command == Command::Check) ||
+                           (row.scope == OptionScope::Check && cl.command == Command::Render);
+        if (other && whole.isSet(QLatin1String(row.name))) {
+            r.error = std::string(row.shortName ? "-" : "--") +
+                      (row.shortName ? row.shortName : row.name) + " belongs to plova " +
+                      (cl.command == Command::Check ? "render" : "check");
+            return r;
         }
     }
+    cl.lint = whole.isSet(QStringLiteral("lint"));
     if (whole.isSet(QStringLiteral("messages"))) {
         const std::string style = ToBytes(whole.value(QStringLiteral("messages")));
         const std::optional<MessageStyle> parsed = ParseMessageStyle(style);

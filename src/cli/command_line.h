@@ -30,6 +30,7 @@ struct CommandLine {
     MessageStyle messageStyle = MessageStyle::Lines;
     bool tight = false;
     bool keepGoing = false;
+    bool lint = false; // check: add the page lint's warnings after the screen's messages
 };
 
 struct ParseResult {

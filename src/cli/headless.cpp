@@ -17,7 +17,9 @@
 #include "cli/page_writers.h"
 #include "model/messages.h"
 #include "model/preread_files.h"
+#include "render/drawing_recorder.h"
 #include "render/driver.h"
+#include "render/page_lint.h"
 #include "render/page_output.h"
 #include "render/screen_surface.h"
 
@@ -128,11 +130,19 @@ DrawnPage RunScreen(const SlotSet& slotSet, const CommandLine& cl, std::ostream&
         std::make_unique<ScreenSurface>(ScreenScale(tpp, tpp), /*withVirtualCanvas=*/false);
     LineReporter reporter(out, cl.messageStyle);
     // Each page is drawn as a run of its own: its outputs then draw on the records it left.
-    run.result = RunPass(run.records, *run.screen, slotSet, Mode::Reporting, reporter);
+    // With --lint the drawing goes through a recorder and the page lint's warnings follow the
+    // screen's messages.
+    std::unique_ptr<DrawingRecorder> recorder;
+    if (cl.lint) recorder = std::make_unique<DrawingRecorder>(*run.screen);
+    DrawSurface& surface = recorder ? static_cast<DrawSurface&>(*recorder) : *run.screen;
+    run.result = RunPass(run.records, surface, slotSet, Mode::Reporting, reporter, recorder.get());
     if (PageOverflows(run.records.DrawnBottom)) {
         run.pageOverflows = true;
         reporter.ReportAt(msg::PageOverflowMessage);
     }
+    if (recorder)
+        for (const LintWarning& w : LintPage(recorder->Slots()))
+            reporter.ReportAt(Message{w.title, w.text, Severity::Warning, {}, 0, 0});
     if (cl.select)
         run.area = ComputeMetaWindow(cl.select->first, cl.select->second);
     else if (cl.tight)

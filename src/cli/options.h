@@ -3,7 +3,7 @@
 
 namespace plova {
 
-enum class OptionScope { Both, Render };
+enum class OptionScope { Both, Check, Render };
 
 struct OptionRow {
     const char* shortName; // or nullptr
@@ -27,6 +27,8 @@ inline constexpr OptionRow kOptions[] = {
     {nullptr, "screen-dpi", "N", OptionScope::Both, "the screen picture's resolution (96)"},
     {nullptr, "messages", "STYLE", OptionScope::Both,
      "message lines: lines (TITLE<TAB>TEXT), gnu (FILE:LINE: error|warning: TEXT) or json"},
+    {nullptr, "lint", nullptr, OptionScope::Check,
+     "add warnings about the drawn page (off the sheet, graphs on each other, ...)"},
     {"o", "output", "OUT", OptionScope::Render,
      "write OUT, of the kind its ending names (- is stdout)"},
     {nullptr, "format", "KIND", OptionScope::Render, "the kind of an OUT whose ending names none"},

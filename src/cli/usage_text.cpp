@@ -10,6 +10,7 @@ std::string OptionLines(CommandLine::Command command) {
     std::string out;
     for (const OptionRow& row : kOptions) {
         if (row.scope == OptionScope::Render && command != CommandLine::Command::Render) continue;
+        if (row.scope == OptionScope::Check && command != CommandLine::Command::Check) continue;
         std::string names = row.shortName ? std::string("-") + row.shortName + ", " : "    ";
         names += std::string("--") + row.name;
         if (row.valueName) names += std::string(" ") + row.valueName;

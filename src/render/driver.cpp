@@ -171,7 +171,7 @@ std::optional<SlotEnd> DrawSlot(PlovaState& st, DrawSurface& s, const ReadContex
 }
 
 PassResult RunPass(PlovaState& st, DrawSurface& s, const SlotSet& slots, Mode mode,
-                   Reporter& reporter) {
+                   Reporter& reporter, SlotObserver* observer) {
     PassResult result;
     st.RowTop = kFirstRowTop;
     st.DrawnBottom = 0;
@@ -180,7 +180,9 @@ PassResult RunPass(PlovaState& st, DrawSurface& s, const SlotSet& slots, Mode mo
     ctx.reporter = &reporter;
     for (int slotNo = 1; slotNo <= 6; ++slotNo) {
         if (slots[static_cast<std::size_t>(slotNo - 1)].format.empty()) continue;
+        if (observer) observer->SlotBegins(slotNo);
         if (DrawSlot(st, s, ctx, slots, slotNo)) ++result.slotsEnded;
+        if (observer) observer->SlotEnds(slotNo, st);
     }
     return result;
 }

@@ -52,9 +52,17 @@ std::optional<SlotEnd> Drw(PlovaState& st, DrawSurface& s, const ReadContext& ct
 std::optional<SlotEnd> DrawSlot(PlovaState& st, DrawSurface& s, const ReadContext& ctx,
                                 const SlotSet& slots, int slotNo);
 
+// Told around each slot procedure of a pass; the page lint reads the drawing slot by slot.
+class SlotObserver {
+public:
+    virtual ~SlotObserver() = default;
+    virtual void SlotBegins(int slotNo) = 0;
+    virtual void SlotEnds(int slotNo, const PlovaState& st) = 0;
+};
+
 // RowTop = 10, DrawnBottom = 0, then every slot whose format box is filled, A to F. The records
 // in st are the run's: what a slot does not reach keeps what the slot or pass before left.
 PassResult RunPass(PlovaState& st, DrawSurface& s, const SlotSet& slots, Mode mode,
-                   Reporter& reporter);
+                   Reporter& reporter, SlotObserver* observer = nullptr);
 
 } // namespace plova

@@ -85,11 +85,22 @@ TEST_F(UsageHelpWindowTest, FirstExistingCandidateIsRead) {
     EXPECT_EQ(f.lines, QStringList{"second"});
 }
 
-TEST_F(UsageHelpWindowTest, LookedForBesideTheExecutableFirstAndInTheSourceTreeLast) {
+TEST_F(UsageHelpWindowTest, LookedForBesideTheExecutableFirstAndBuiltInLast) {
     const QStringList c = plova::help::HelpFileCandidates();
-    ASSERT_GE(c.size(), 2);
+    ASSERT_GE(c.size(), 3);
     EXPECT_EQ(c.front(), QDir(QCoreApplication::applicationDirPath()).filePath("plova.txt"));
-    EXPECT_EQ(QDir::cleanPath(c.back()), QDir::cleanPath(PLOVA_EXAMPLES "/../share/plova.txt"));
+    EXPECT_EQ(QDir::cleanPath(c[c.size() - 2]),
+              QDir::cleanPath(PLOVA_EXAMPLES "/../share/plova.txt"));
+    EXPECT_EQ(c.back(), plova::help::kBuiltInHelp);
+}
+
+TEST_F(UsageHelpWindowTest, BuiltInHelpIsTheShippedText) {
+    const plova::help::HelpFile shipped =
+        plova::help::ReadHelpFile({QDir::cleanPath(PLOVA_EXAMPLES "/../share/plova.txt")});
+    const plova::help::HelpFile built = plova::help::ReadHelpFile({plova::help::kBuiltInHelp});
+    ASSERT_FALSE(built.error);
+    EXPECT_EQ(built.path, plova::help::kBuiltInHelp);
+    EXPECT_EQ(built.lines, shipped.lines);
 }
 
 TEST_F(UsageHelpWindowTest, ShippedHelpTextQuotesEveryMessageExactly) {

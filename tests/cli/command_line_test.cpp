@@ -82,6 +82,8 @@ TEST(CommandLine, WrongLinesGiveOneLineErrors) {
         {"render", "--example", "-o", "x.png", "--raster-dpi", "4000"},
         {"render", "--example", "-o", "x.png", "--format", "gif"},
         {"render", "--example", "-o", "x.png", "--saved=a", "b"},
+        {"render", "--example", "-o", "x.png", "--lint"},
+        {"check", "--example", "--messages=xml"},
     };
     for (const auto& args : bad) {
         ParseResult r = Parse(args);
@@ -92,6 +94,13 @@ TEST(CommandLine, WrongLinesGiveOneLineErrors) {
     ParseResult r = ParseCommandLine({"check", "--example"}, NoSaved, FailingExample);
     EXPECT_FALSE(r.line);
     EXPECT_EQ(r.error, "no example");
+}
+
+TEST(CommandLine, LintBelongsToCheck) {
+    ParseResult r = Parse({"check", "--lint", "--example"});
+    ASSERT_TRUE(r.line) << r.error;
+    EXPECT_TRUE(r.line->lint);
+    EXPECT_FALSE(Parse({"check", "--example"}).line->lint);
 }
 
 TEST(CommandLine, PagesSplitAtPageAndOptionsApplyInTheirOrder) {
