@@ -42,7 +42,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     PlovaState st;
     NullReporter quiet;
     {
-        ScreenSurface screen(ScreenScale(15, 15), /*withVirtualCanvas=*/false);
+        ScreenSurface screen(ScreenScale(15, 15), ScreenSurface::Pictures::PageOnly);
         RunPass(st, screen, files, Mode::Reporting, quiet);
     }
     {

@@ -4,6 +4,7 @@
 
 #include <QCommandLineParser>
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <map>
@@ -189,16 +190,23 @@ bool ParsePage(const QStringList& args, int pageNo, SavedLoader saved, ExampleLo
     return true;
 }
 
-bool ParseDpi(const QCommandLineParser& p, const char* name, double lo, double hi, double& out,
-              std::string& error) {
+// The bounds of the resolutions (dots per inch). The screen picture is held whole in memory
+// (557 MB at 1200 dpi); the printer's devices take whole dots per inch.
+constexpr double kMinDpi = 10, kMaxScreenDpi = 1200, kMaxPrinterDpi = 4800;
+
+bool ParseDpi(const QCommandLineParser& p, const char* name, double lo, double hi, bool whole,
+              double& out, std::string& error) {
     if (!p.isSet(QLatin1String(name))) return true;
     const std::string v = ToBytes(p.value(QLatin1String(name)));
-    if (!ParseNumber(v, out) || out < lo || out > hi) {
-        error = std::string("--") + name + " wants a resolution between " +
-                std::to_string(int(lo)) + " and " + std::to_string(int(hi)) +
-                " dots per inch, not '" + v + "'";
+    double d = 0;
+    if (!ParseNumber(v, d) || d < lo || d > hi || (whole && d != std::floor(d))) {
+        error = std::string("--") + name + " wants " +
+                (whole ? "a whole number of dots per inch" : "a resolution in dots per inch") +
+                " from " + std::to_string(int(lo)) + " to " + std::to_string(int(hi)) + ", not '" +
+                v + "'";
         return false;
     }
+    out = d;
     return true;
 }
 
@@ -207,9 +215,8 @@ constexpr double kMaxRasterPixels = double(1 << 28);
 
 bool ParseRenderOptions(const QCommandLineParser& p, CommandLine& cl, std::string& error) {
     double raster = 0;
-    if (!ParseDpi(p, "screen-dpi", 10, 4800, cl.screenDpi, error) ||
-        !ParseDpi(p, "printer-dpi", 10, 4800, cl.printerDpi, error) ||
-        !ParseDpi(p, "raster-dpi", 10, 4800, raster, error))
+    if (!ParseDpi(p, "printer-dpi", kMinDpi, kMaxPrinterDpi, true, cl.printerDpi, error) ||
+        !ParseDpi(p, "raster-dpi", kMinDpi, kMaxPrinterDpi, true, raster, error))
         return false;
     if (p.isSet(QStringLiteral("raster-dpi"))) cl.rasterDpi = raster;
     if (p.isSet(QStringLiteral("select"))) {
@@ -222,8 +229,17 @@ bool ParseRenderOptions(const QCommandLineParser& p, CommandLine& cl, std::strin
             error = "--select wants X1,Y1,X2,Y2 in page millimetres, not '" + v + "'";
             return false;
         }
-        cl.select =
-            std::make_pair(PointMm{float(n[0]), float(n[1])}, PointMm{float(n[2]), float(n[3])});
+        // What lies off the sheet cannot be drawn: the rectangle is cut to the page, and one
+        // with no part on it is a mistake, not an empty picture.
+        auto cut = [](double mm, double hi) { return std::clamp(mm, 0.0, hi); };
+        const double x1 = cut(n[0], kPageWidthMm), x2 = cut(n[2], kPageWidthMm);
+        const double y1 = cut(n[1], kPageHeightMm), y2 = cut(n[3], kPageHeightMm);
+        const bool hadArea = n[0] != n[2] && n[1] != n[3];
+        if (hadArea && (x1 == x2 || y1 == y2)) {
+            error = "--select " + v + " lies off the page (0,0 to 210,297 mm)";
+            return false;
+        }
+        cl.select = std::make_pair(PointMm{float(x1), float(y1)}, PointMm{float(x2), float(y2)});
     }
     cl.tight = p.isSet(QStringLiteral("tight"));
     cl.keepGoing = p.isSet(QStringLiteral("keep-going"));
@@ -393,10 +409,21 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args, SavedLoader s
         if (!ParsePage(pageArgs[i], int(i) + 1, saved, example, slotSet, r.error)) return r;
         cl.pages.push_back(slotSet);
     }
+    for (std::size_t i = 0; i < cl.pages.size(); ++i) {
+        const SlotSet& page = cl.pages[i];
+        if (std::none_of(page.begin(), page.end(),
+                         [](const SlotFiles& f) { return !f.format.empty(); })) {
+            r.error = (cl.pages.size() > 1 ? "page " + std::to_string(i + 1) + ": " : "") +
+                      std::string("no slot names a format data file: nothing to draw");
+            return r;
+        }
+    }
     if (StandardInputUses(cl.pages) > 1) {
         r.error = "standard input (-) can be one slot file only";
         return r;
     }
+    if (!ParseDpi(whole, "screen-dpi", kMinDpi, kMaxScreenDpi, false, cl.screenDpi, r.error))
+        return r;
     if (cl.command == Command::Render && !ParseRenderOptions(whole, cl, r.error)) return r;
     r.line = cl;
     return r;

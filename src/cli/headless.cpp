@@ -126,8 +126,11 @@ MetaWindow InkArea(const QImage& picture, float tppX, float tppY) {
 DrawnPage RunScreen(const SlotSet& slotSet, const CommandLine& cl, std::ostream& out) {
     DrawnPage run;
     const float tpp = TwipsPerPixel(cl.screenDpi);
-    run.screen =
-        std::make_unique<ScreenSurface>(ScreenScale(tpp, tpp), /*withVirtualCanvas=*/false);
+    // A check shows no picture: the drawing only measures, whatever the resolution.
+    const auto pictures = cl.command == CommandLine::Command::Check
+                              ? ScreenSurface::Pictures::None
+                              : ScreenSurface::Pictures::PageOnly;
+    run.screen = std::make_unique<ScreenSurface>(ScreenScale(tpp, tpp), pictures);
     LineReporter reporter(out, cl.messageStyle);
     // Each page is drawn as a run of its own: its outputs then draw on the records it left.
     // With --lint the drawing goes through a recorder and the page lint's warnings follow the

@@ -153,7 +153,7 @@ struct ScreenSurface::Impl {
     explicit Impl(float screenDotsPerMm) : measurer(screenDotsPerMm) {}
     Picture page, virt;
     bool mirror = false;
-    bool hasVirtual = true;
+    bool hasPage = true, hasVirtual = true;
     bool stamping = true;
     std::function<void()> onChange;
     QtTextMeasurer measurer;
@@ -163,6 +163,7 @@ struct ScreenSurface::Impl {
     std::string key;
 
     template <class F> void Each(F&& f) {
+        if (!hasPage) return;
         f(page);
         if (mirror && hasVirtual) {
             f(virt);
@@ -199,13 +200,15 @@ struct ScreenSurface::Impl {
     }
 };
 
-ScreenSurface::ScreenSurface(const ScaleFactors& scale, bool withVirtualCanvas)
+ScreenSurface::ScreenSurface(const ScaleFactors& scale, Pictures pictures)
     : DrawSurface(scale, kScreenTraits), impl_(std::make_unique<Impl>(scale.ScreenDotsPerMmX)) {
     const int w = RoundHalfEven(kPageWidthTwips / double(scale.ScreenTwipsPerPixelX));
     const int h = RoundHalfEven(kPageHeightTwips / double(scale.ScreenTwipsPerPixelY));
-    impl_->hasVirtual = withVirtualCanvas;
+    impl_->hasPage = pictures != Pictures::None;
+    impl_->hasVirtual = pictures == Pictures::PageAndVirtual;
     for (Picture* pic : {&impl_->page, &impl_->virt}) {
-        if (pic == &impl_->virt && !withVirtualCanvas) break;
+        if (pic == &impl_->page && !impl_->hasPage) break;
+        if (pic == &impl_->virt && !impl_->hasVirtual) break;
         pic->img = QImage(std::max(1, w), std::max(1, h), QImage::Format_RGB32);
         pic->img.fill(Qt::white);
     }

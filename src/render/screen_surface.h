@@ -22,8 +22,11 @@ public:
     // The screen's scale set-up (ScreenScale). Both pictures are PageWidth x PageHeight twips
     // (794 x 1123 pixels at 15 twips per pixel), white.
     // Without the virtual canvas (headless drawing, which shows nothing while it runs) series
-    // elements go to the page picture only; VirtualPage() is then an empty image.
-    explicit ScreenSurface(const ScaleFactors& scale, bool withVirtualCanvas = true);
+    // elements go to the page picture only; VirtualPage() is then an empty image. With no
+    // pictures at all (a check, which only needs the messages and where the drawing reached)
+    // the surface measures text as the screen does and draws nothing; Page() is empty too.
+    enum class Pictures { PageAndVirtual, PageOnly, None };
+    explicit ScreenSurface(const ScaleFactors& scale, Pictures pictures = Pictures::PageAndVirtual);
     ~ScreenSurface() override;
 
     const QImage& Page() const;        // the canvas picture

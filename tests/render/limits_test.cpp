@@ -326,7 +326,7 @@ TEST_F(Limits, ShapesAtTheEndsOfTheIntegerRange) {
             Slot(Write("f.dat", f.Bytes()), Write("n.dat", "1\r\n" + c.point + "\r\n"));
         PlovaState st;
         NullReporter quiet;
-        ScreenSurface screen(ScreenScale(15, 15), /*withVirtualCanvas=*/false);
+        ScreenSurface screen(ScreenScale(15, 15), ScreenSurface::Pictures::PageOnly);
         RunPass(st, screen, files, Mode::Reporting, quiet);
         QImage printed(210, 297, QImage::Format_RGB32); // 25.4 dpi: a dot a millimetre
         printed.fill(Qt::white);

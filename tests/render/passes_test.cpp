@@ -48,7 +48,7 @@ protected:
     }
 
     void Screen(PlovaState& st, const SlotSet& files) {
-        ScreenSurface screen(ScreenScale(15, 15), /*withVirtualCanvas=*/false);
+        ScreenSurface screen(ScreenScale(15, 15), ScreenSurface::Pictures::PageOnly);
         NullReporter quiet;
         RunPass(st, screen, files, Mode::Reporting, quiet);
     }
