@@ -17,12 +17,18 @@ PassResult RunPrinterPass(QPainter& painter, double dpiX, double dpiY, float scr
 
 std::vector<std::uint8_t> RecordMetafile(const SlotSet& slotFiles, const MetaWindow& window,
                                          float screenTwipsPerPixelX, float screenTwipsPerPixelY) {
+    return WmfBytes(
+        RecordMetafileDrawing(slotFiles, window, screenTwipsPerPixelX, screenTwipsPerPixelY));
+}
+
+MetafileDrawing RecordMetafileDrawing(const SlotSet& slotFiles, const MetaWindow& window,
+                                      float screenTwipsPerPixelX, float screenTwipsPerPixelY) {
     QtTextMeasurer measurer(screenTwipsPerPixelX);
     MetafileSurface meta(window, screenTwipsPerPixelX, screenTwipsPerPixelY, measurer);
     PlovaState st;
     NullReporter quiet;
     RunPass(st, meta, slotFiles, Mode::Silent, quiet);
-    return meta.Finish();
+    return meta.TakeDrawing();
 }
 
 } // namespace plova

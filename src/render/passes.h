@@ -9,6 +9,7 @@
 
 #include "layout/page.h"
 #include "render/driver.h"
+#include "render/metafile_drawing.h"
 
 namespace plova {
 
@@ -23,5 +24,9 @@ PassResult RunPrinterPass(QPainter& painter, double dpiX, double dpiY, float scr
 // draws it; returns the closed recording (without the placeable header).
 std::vector<std::uint8_t> RecordMetafile(const SlotSet& slotFiles, const MetaWindow& window,
                                          float screenTwipsPerPixelX, float screenTwipsPerPixelY);
+// The same recording as a drawing, for callers that write it in more than one form (WmfBytes,
+// EmfBytes) or ask which texts the WMF cannot hold.
+MetafileDrawing RecordMetafileDrawing(const SlotSet& slotFiles, const MetaWindow& window,
+                                      float screenTwipsPerPixelX, float screenTwipsPerPixelY);
 
 } // namespace plova
