@@ -59,7 +59,8 @@ std::string UsageText() {
     return "usage: plova                                  the desktop program\n"
            "       plova check SLOTS                      print the messages of the screen "
            "drawing\n"
-           "       plova render SLOTS -o OUT [-o OUT...]  write .png, .pdf, .svg or .wmf files\n"
+           "       plova render SLOTS -o OUT [-o OUT...]  write .png, .pdf, .svg, .wmf or .emf "
+           "files\n"
            "SLOTS: --slot A=FORMAT[,NUMERIC[,COMMENT]] (A to F), --saved [DIR], --example\n"
            "render options: --screen-dpi N (96), --printer-dpi N (600), --select X1,Y1,X2,Y2 "
            "(mm)\n";
@@ -167,9 +168,9 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args, SavedLoader s
             auto dot = o.rfind('.');
             std::string ext = dot == std::string::npos ? "" : o.substr(dot);
             for (char& c : ext) c = char(std::tolower(static_cast<unsigned char>(c)));
-            if (ext != ".png" && ext != ".pdf" && ext != ".wmf" && ext != ".svg") {
+            if (ext != ".png" && ext != ".pdf" && ext != ".wmf" && ext != ".emf" && ext != ".svg") {
                 r.error = "cannot tell the kind of output '" + o +
-                          "' (end it in .png, .pdf, .svg or .wmf)";
+                          "' (end it in .png, .pdf, .svg, .wmf or .emf)";
                 return r;
             }
         }

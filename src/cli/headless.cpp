@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <iostream>
@@ -14,6 +15,7 @@
 #include "app/saved_slot_set.h"
 #include "model/messages.h"
 #include "render/driver.h"
+#include "render/dump_text.h"
 #include "render/metafile_surface.h"
 #include "render/page_output.h"
 #include "render/passes.h"
@@ -98,14 +100,27 @@ bool WritePaged(PageOutput::Kind kind, const std::string& path, const CommandLin
     return out->Commit(error);
 }
 
-bool WriteWmf(const std::string& path, const CommandLine& cl, std::string& error) {
+// The metafile drawing of the slots (silent), in the window of --select or the whole page.
+MetafileDrawing RecordCliMetafile(const CommandLine& cl, MetafileContent content) {
     const float tpp = TwipsPerPixel(cl.screenDpi);
     const MetaWindow window = cl.select ? ComputeMetaWindow(cl.select->first, cl.select->second)
                                         : ComputeMetaWindow({0, 0}, {0, 0});
-    const std::vector<std::uint8_t> wmf =
-        PlaceableMetafile(RecordMetafile(cl.slotSet, window, tpp, tpp), window);
+    return RecordMetafileDrawing(cl.slotSet, window, tpp, tpp, content);
+}
+
+bool SaveBytes(const std::string& path, const std::vector<std::uint8_t>& bytes,
+               std::string& error) {
     return SaveWhole(
-        path, QByteArray(reinterpret_cast<const char*>(wmf.data()), qsizetype(wmf.size())), error);
+        path, QByteArray(reinterpret_cast<const char*>(bytes.data()), qsizetype(bytes.size())),
+        error);
+}
+
+// Our own warning, not one of the screen's messages: once for each text with a character the
+// WMF's CP932 cannot hold in any form.
+void WarnTextsTheWmfCannotHold(const MetafileDrawing& drawing) {
+    for (const std::string& text : drawing.TextsTheWmfCannotHold())
+        std::cerr << "plova: warning: the WMF cannot hold every character of " << dump::Quoted(text)
+                  << " (it writes \"?\" for them); the EMF (.emf) holds them\n";
 }
 
 } // namespace
@@ -114,6 +129,7 @@ int RunCheck(const CommandLine& cl) {
     auto app = MakeGuiApp();
     PlovaState st;
     ScreenRun run = RunScreen(cl, st, std::cout);
+    WarnTextsTheWmfCannotHold(RecordCliMetafile(cl, MetafileContent::TextsOnly));
     return run.result.slotsEnded > 0 || run.pageOverflows ? 1 : 0;
 }
 
@@ -122,6 +138,14 @@ int RunRender(const CommandLine& cl) {
     PlovaState st;
     ScreenRun run = RunScreen(cl, st, std::cerr);
     int status = run.result.slotsEnded > 0 || run.pageOverflows ? 1 : 0;
+    // Recorded once for every metafile output and the warning; only its texts when no output
+    // is a metafile.
+    const bool metafileOut = std::any_of(cl.outputs.begin(), cl.outputs.end(), [](auto& o) {
+        return Extension(o) == "wmf" || Extension(o) == "emf";
+    });
+    const MetafileDrawing meta =
+        RecordCliMetafile(cl, metafileOut ? MetafileContent::Whole : MetafileContent::TextsOnly);
+    WarnTextsTheWmfCannotHold(meta);
     for (const std::string& out : cl.outputs) {
         const std::string ext = Extension(out);
         std::string error;
@@ -138,7 +162,9 @@ int RunRender(const CommandLine& cl) {
         } else if (ext == "svg") {
             ok = WritePaged(PageOutput::Kind::Svg, out, cl, error);
         } else if (ext == "wmf") {
-            ok = WriteWmf(out, cl, error);
+            ok = SaveBytes(out, PlaceableMetafile(WmfBytes(meta), meta.window()), error);
+        } else if (ext == "emf") {
+            ok = SaveBytes(out, EmfBytes(meta), error);
         }
         if (!ok) {
             std::cerr << "plova: cannot write " << out << ": " << error << "\n";

@@ -180,7 +180,8 @@ std::string Utf8ToCp932(std::string_view utf8, bool* lost) {
     const std::string mapped = ascii ? std::string() : WithCp932Forms(utf8);
     // One '?' per character: skip the whole sequence iconv stopped at.
     return toCp932.Run(ascii ? utf8 : std::string_view(mapped), "?", [lost](std::string_view rest) {
-        if (lost) *lost = true;
+        // U+FFFD already stands for bytes that no encoding could read: "?" loses nothing more.
+        if (lost && !rest.starts_with(kReplacement)) *lost = true;
         const std::size_t n = SequenceLength(rest, 0);
         return n == 0 ? std::size_t{1} : n;
     });

@@ -17,7 +17,8 @@ bool IsValidUtf8(std::string_view bytes);
 TextEncoding DetectEncoding(std::string_view bytes);
 // Bytes in the given encoding to UTF-8. Undecodable bytes become U+FFFD.
 std::string DecodeText(std::string_view bytes, TextEncoding enc);
-// UTF-8 to CP932; unmappable characters become '?', and `lost` (when given) is set then.
+// UTF-8 to CP932; unmappable characters become '?', and `lost` (when given) is set then (not
+// for U+FFFD, which stands for bytes that were never read as a character).
 std::string Utf8ToCp932(std::string_view utf8, bool* lost = nullptr);
 // The CP932 form of a character CP932 lacks (UTF-8 in, UTF-8 out), or an empty view when the
 // character has none or needs none.

@@ -44,13 +44,6 @@ RectL Join(const RectL& a, const RectL& b) {
             std::max(a.bottom, b.bottom)};
 }
 
-RectL Clip(const RectL& r, const RectL& to) {
-    RectL c{std::max(r.left, to.left), std::max(r.top, to.top), std::min(r.right, to.right),
-            std::min(r.bottom, to.bottom)};
-    if (c.right < c.left || c.bottom < c.top) return RectL{};
-    return c;
-}
-
 } // namespace
 
 EmfWriter::EmfWriter(SizeL devicePixels, SizeL deviceMicrometres)
@@ -92,13 +85,12 @@ DevicePoint EmfWriter::ToDevice(std::int32_t x, std::int32_t y) const {
             RoundHalfEven(double(y - winOrgY_) * viewExtY_ / winExtY_ + viewOrgY_)};
 }
 
-RectL EmfWriter::Ink(const DevicePoint* pts, std::size_t count) {
+RectL EmfWriter::Ink(const DevicePoint* pts, std::size_t count) const {
     RectL r;
     for (std::size_t i = 0; i < count; ++i) {
         const DevicePoint d = ToDevice(pts[i].x, pts[i].y);
         r = Join(r, RectL{d.x, d.y, d.x, d.y});
     }
-    bounds_ = Join(bounds_, r);
     return r;
 }
 
@@ -213,15 +205,10 @@ void EmfWriter::DeleteObject(std::uint32_t handle) {
 }
 
 void EmfWriter::MoveToEx(std::int32_t x, std::int32_t y) {
-    position_ = {x, y};
     PointRecord(kMoveToEx, x, y);
 }
 
-// The segment from the current position joins the bounds.
 void EmfWriter::LineTo(std::int32_t x, std::int32_t y) {
-    const DevicePoint segment[] = {position_, {x, y}};
-    Ink(segment, 2);
-    position_ = {x, y};
     PointRecord(kLineTo, x, y);
 }
 
@@ -312,7 +299,7 @@ std::vector<std::uint8_t> EmfWriter::Bytes() const {
                       hundredths(viewOrgY_ + viewExtY_, umY, pxY) - 1};
     Append32(out, kHeader);
     Append32(out, kHeaderBytes);
-    AppendRect(out, Clip(bounds_, picture));
+    AppendRect(out, picture);
     AppendRect(out, frame);
     Append32(out, kSignature);
     Append32(out, kVersion);

@@ -4,9 +4,11 @@
 // picture's bounds, frame, record count, handle count and size. Objects go into the handles the
 // caller names (1 and up; 0 is the metafile itself).
 //
-// Device units: logical units mapped by the window and the viewport. The header's bounds are the
-// ink of the drawing records in device units, within the viewport; its frame is the viewport in
-// hundredths of a millimetre on the reference device.
+// Device units: logical units mapped by the window and the viewport. The picture is the
+// viewport: the header's bounds are it in device units, its frame in hundredths of a millimetre
+// on the reference device. (Readers place the picture by its bounds: bounds of the ink alone
+// moved the drawing to the corner of the page in one of them.) Each drawing record's bounds are
+// its own ink.
 
 #include <cstdint>
 #include <string>
@@ -83,8 +85,8 @@ private:
     void UseHandle(std::uint32_t handle);
     // Device units of a logical point.
     DevicePoint ToDevice(std::int32_t x, std::int32_t y) const;
-    // The device rectangle around logical points; it joins the header's bounds.
-    RectL Ink(const DevicePoint* pts, std::size_t count);
+    // The device rectangle around logical points.
+    RectL Ink(const DevicePoint* pts, std::size_t count) const;
 
     SizeL devicePixels_, deviceMicrometres_;
     std::vector<std::uint8_t> body_;
@@ -92,8 +94,6 @@ private:
     std::uint32_t handles_ = 1; // handle 0 is the metafile
     std::int32_t winOrgX_ = 0, winOrgY_ = 0, winExtX_ = 1, winExtY_ = 1;
     std::int32_t viewOrgX_ = 0, viewOrgY_ = 0, viewExtX_ = 1, viewExtY_ = 1;
-    DevicePoint position_{}; // the current position (logical)
-    RectL bounds_;
 };
 
 } // namespace plova::emf

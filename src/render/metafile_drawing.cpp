@@ -104,19 +104,21 @@ void MetafileDrawing::Delete(std::uint32_t slot) {
 }
 
 void MetafileDrawing::MoveTo(std::int32_t x, std::int32_t y) {
+    if (textsOnly_) return;
     auto& r = Add(MetaOp::MoveTo);
     r.x = x;
     r.y = y;
 }
 
 void MetafileDrawing::LineTo(std::int32_t x, std::int32_t y) {
+    if (textsOnly_) return;
     auto& r = Add(MetaOp::LineTo);
     r.x = x;
     r.y = y;
 }
 
 void MetafileDrawing::AddPoints(MetaOp op, const DevicePoint* pts, std::int32_t count) {
-    if (count < 1) return;
+    if (count < 1 || textsOnly_) return;
     auto& r = Add(op);
     r.first = static_cast<std::uint32_t>(points_.size());
     r.count = static_cast<std::uint32_t>(count);
@@ -132,6 +134,7 @@ void MetafileDrawing::Polygon(const DevicePoint* pts, std::int32_t count) {
 }
 
 void MetafileDrawing::Circle(double cx, double cy, double r) {
+    if (textsOnly_) return;
     Add(MetaOp::Circle).first = static_cast<std::uint32_t>(circles_.size());
     circles_.push_back({cx, cy, r});
 }

@@ -88,6 +88,9 @@ public:
     void Polygon(const DevicePoint* pts, std::int32_t count);
     void Circle(double cx, double cy, double r);
     void Text(MetaText text);
+    // From here on lines, polylines, polygons and circles are dropped: enough to ask which texts
+    // the WMF cannot hold, without the memory of a whole page's points.
+    void KeepTextsOnly() { textsOnly_ = true; }
 
     const std::vector<MetaRecord>& records() const { return records_; }
     const DevicePoint* Points(const MetaRecord& r) const { return points_.data() + r.first; }
@@ -113,6 +116,7 @@ private:
     std::vector<MetaFont> fonts_;
     MetaWindow window_;
     ObjectTable objects_{kMaxObjects};
+    bool textsOnly_ = false;
 };
 
 // The 36 vertices of a circle as both metafiles draw it: vertex k at k x 10 degrees with pi

@@ -100,6 +100,10 @@ MetafileDrawing MetafileSurface::TakeDrawing() {
     return std::move(impl_->drawing);
 }
 
+void MetafileSurface::RecordTextsOnly() {
+    impl_->drawing.KeepTextsOnly();
+}
+
 const MetaWindow& MetafileSurface::window() const {
     return impl_->window;
 }

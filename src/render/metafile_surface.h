@@ -32,6 +32,8 @@ public:
     const MetafileDrawing& drawing() const;
     // Hands the drawing over; the surface records nothing more after it.
     MetafileDrawing TakeDrawing();
+    // Records no more lines and shapes (MetafileDrawing::KeepTextsOnly).
+    void RecordTextsOnly();
     const MetaWindow& window() const;
 
     // Polygon of 36 vertices standing for a circle (device units), vertex k at k x 10 degrees.

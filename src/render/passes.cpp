@@ -22,9 +22,11 @@ std::vector<std::uint8_t> RecordMetafile(const SlotSet& slotFiles, const MetaWin
 }
 
 MetafileDrawing RecordMetafileDrawing(const SlotSet& slotFiles, const MetaWindow& window,
-                                      float screenTwipsPerPixelX, float screenTwipsPerPixelY) {
+                                      float screenTwipsPerPixelX, float screenTwipsPerPixelY,
+                                      MetafileContent content) {
     QtTextMeasurer measurer(screenTwipsPerPixelX);
     MetafileSurface meta(window, screenTwipsPerPixelX, screenTwipsPerPixelY, measurer);
+    if (content == MetafileContent::TextsOnly) meta.RecordTextsOnly();
     PlovaState st;
     NullReporter quiet;
     RunPass(st, meta, slotFiles, Mode::Silent, quiet);

@@ -25,8 +25,10 @@ PassResult RunPrinterPass(QPainter& painter, double dpiX, double dpiY, float scr
 std::vector<std::uint8_t> RecordMetafile(const SlotSet& slotFiles, const MetaWindow& window,
                                          float screenTwipsPerPixelX, float screenTwipsPerPixelY);
 // The same recording as a drawing, for callers that write it in more than one form (WmfBytes,
-// EmfBytes) or ask which texts the WMF cannot hold.
+// EmfBytes) or ask which texts the WMF cannot hold (for that alone, TextsOnly).
+enum class MetafileContent { Whole, TextsOnly };
 MetafileDrawing RecordMetafileDrawing(const SlotSet& slotFiles, const MetaWindow& window,
-                                      float screenTwipsPerPixelX, float screenTwipsPerPixelY);
+                                      float screenTwipsPerPixelX, float screenTwipsPerPixelY,
+                                      MetafileContent content = MetafileContent::Whole);
 
 } // namespace plova

@@ -103,6 +103,7 @@ TEST(Utf8ToCp932, WritesTheCp932FormOfWhatItLacksAndSaysWhatIsLost) {
         {"e acute has no form", "Temp\u00E9rature", "Temp?rature", true},
         {"superscript two has no form", "m\u00B2", "m?", true},
         {"ascii", "x = 1.5", "x = 1.5", false},
+        {"a replacement character was lost in reading", "L\uFFFD", "L?", false},
     };
     for (const auto& c : cases) {
         bool lost = !c.lost;
