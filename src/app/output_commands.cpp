@@ -141,15 +141,21 @@ void OutputCommands::CopyMetafile() {
     SetBusy(button, kWorking);
 
     const SlotSet slotFiles = slotSource_();
-    const QByteArray wmf = Bytes(
-        PlaceableMetafile(RecordMetafile(slotFiles, window, t.perPixelX, t.perPixelY), window));
+    const MetafileDrawing drawing =
+        RecordMetafileDrawing(slotFiles, window, t.perPixelX, t.perPixelY);
+    const QByteArray wmf = Bytes(PlaceableMetafile(WmfBytes(drawing), window));
+    const QByteArray emf = Bytes(EmfBytes(drawing));
     const QByteArray svg = AreaSvg(slotFiles, window, t.perPixelX, t.perPixelY);
     const QByteArray pdf = AreaPdf(slotFiles, window, t.perPixelX, t.perPixelY);
     const QImage page = canvas_.PageWithoutBand();
     const QImage area = page.copy(AreaPixels(window, t.perPixelX, t.perPixelY, page.size()));
-    const bool copied = SetMetaFileData(*services_.clipboard, wmf, svg, pdf, area);
+    const bool copied = SetMetaFileData(*services_.clipboard, wmf, emf, svg, pdf, area);
 
     SetAtRest(button, QStringLiteral("MetaFile"));
+    // Said where the command's state is shown, not in a box: the copy is whole in the EMF.
+    const QString lost = WmfLostStatus(drawing.TextsTheWmfCannotHold());
+    button->setToolTip(lost);
+    button->setStatusTip(lost);
     if (!copied) services_.prompts->Tell(&canvas_, kClipboardFailed);
     running_ = false;
 }
