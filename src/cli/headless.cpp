@@ -138,14 +138,15 @@ int RunRender(const CommandLine& cl) {
     PlovaState st;
     ScreenRun run = RunScreen(cl, st, std::cerr);
     int status = run.result.slotsEnded > 0 || run.pageOverflows ? 1 : 0;
-    // Recorded once for every metafile output and the warning; only its texts when no output
-    // is a metafile.
-    const bool metafileOut = std::any_of(cl.outputs.begin(), cl.outputs.end(), [](auto& o) {
-        return Extension(o) == "wmf" || Extension(o) == "emf";
-    });
-    const MetafileDrawing meta =
-        RecordCliMetafile(cl, metafileOut ? MetafileContent::Whole : MetafileContent::TextsOnly);
-    WarnTextsTheWmfCannotHold(meta);
+    // Recorded once for every metafile output; the warning goes with the WMF, the output that
+    // loses the characters (a PNG or PDF render costs no second reading of the slots for it).
+    const auto writes = [&cl](const char* kind) {
+        return std::any_of(cl.outputs.begin(), cl.outputs.end(),
+                           [kind](const std::string& o) { return Extension(o) == kind; });
+    };
+    MetafileDrawing meta;
+    if (writes("wmf") || writes("emf")) meta = RecordCliMetafile(cl, MetafileContent::Whole);
+    if (writes("wmf")) WarnTextsTheWmfCannotHold(meta);
     for (const std::string& out : cl.outputs) {
         const std::string ext = Extension(out);
         std::string error;

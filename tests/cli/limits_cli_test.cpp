@@ -164,8 +164,9 @@ TEST_F(CliLimits, BytesOfNoEncodingAndNulBytesDrawWithoutAWord) {
     EXPECT_TRUE(StartsWith(dir / "x.png", "\x89PNG"));
 }
 
-// A title with characters CP932 has in no form: check and render say so once each (our own
-// warning on standard error, the screen's message lines untouched), and the EMF is written.
+// A title with characters CP932 has in no form: check, and render when it writes a WMF, say so
+// once each (our own warning on standard error, the screen's message lines untouched), and the
+// EMF is written.
 TEST_F(CliLimits, TextsTheWmfCannotHoldAreNamedOnceAndTheEmfIsWritten) {
     const std::string f = Write(
         "f.dat", "a\r\nb\r\nc\r\n60,0,10,0,15,4,4,0\r\nd\r\n50,0,10,0,5\r\ne\r\nf\r\n3,1,5,"
@@ -193,6 +194,10 @@ TEST_F(CliLimits, TextsTheWmfCannotHoldAreNamedOnceAndTheEmfIsWritten) {
     ASSERT_GT(bytes.size(), 44u);
     EXPECT_EQ(bytes.substr(40, 4), " EMF");
     EXPECT_EQ(bytes.size(), fs::file_size(dir / "x.emf"));
+
+    const Outcome png = Plova("render" + slots + " -o " + Out("x.png") + " -o " + Out("y.emf"));
+    EXPECT_EQ(png.status, 0);
+    EXPECT_TRUE(png.err.empty()) << "no WMF written, nothing lost";
 }
 
 } // namespace
