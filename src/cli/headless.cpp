@@ -110,9 +110,11 @@ MetafileDrawing RecordCliMetafile(const CommandLine& cl, MetafileContent content
 
 bool SaveBytes(const std::string& path, const std::vector<std::uint8_t>& bytes,
                std::string& error) {
-    return SaveWhole(
-        path, QByteArray(reinterpret_cast<const char*>(bytes.data()), qsizetype(bytes.size())),
-        error);
+    // Not copied: a page's metafile is tens of megabytes.
+    return SaveWhole(path,
+                     QByteArray::fromRawData(reinterpret_cast<const char*>(bytes.data()),
+                                             qsizetype(bytes.size())),
+                     error);
 }
 
 // Our own warning, not one of the screen's messages: once for each text with a character the

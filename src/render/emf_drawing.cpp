@@ -96,7 +96,7 @@ std::vector<std::uint8_t> EmfBytes(const MetafileDrawing& d) {
         }
         }
     }
-    return w.Bytes();
+    return w.Finish();
 }
 
 } // namespace plova

@@ -47,7 +47,7 @@ RectL Join(const RectL& a, const RectL& b) {
 } // namespace
 
 EmfWriter::EmfWriter(SizeL devicePixels, SizeL deviceMicrometres)
-    : devicePixels_(devicePixels), deviceMicrometres_(deviceMicrometres) {}
+    : devicePixels_(devicePixels), deviceMicrometres_(deviceMicrometres), body_(kHeaderBytes) {}
 
 // A record starts with its type and its size in bytes (filled in by End, a multiple of 4).
 std::size_t EmfWriter::Begin(std::uint32_t type) {
@@ -283,10 +283,13 @@ void EmfWriter::ExtTextOutW(std::int32_t x, std::int32_t y, const std::u16string
     End(r);
 }
 
-std::vector<std::uint8_t> EmfWriter::Bytes() const {
+std::vector<std::uint8_t> EmfWriter::Finish() {
+    // The end-of-file record: no palette entries, their offset just after the counts, and the
+    // record's own size again at its end.
+    for (std::uint32_t v : {std::uint32_t{kEof}, kEofBytes, 0u, 16u, kEofBytes}) Append32(body_, v);
+    const std::size_t size = body_.size();
     std::vector<std::uint8_t> out;
-    const std::size_t size = kHeaderBytes + body_.size() + kEofBytes;
-    out.reserve(size);
+    out.reserve(kHeaderBytes);
     // The picture: the viewport, in device units and in hundredths of a millimetre.
     const RectL picture{viewOrgX_, viewOrgY_, viewOrgX_ + viewExtX_ - 1, viewOrgY_ + viewExtY_ - 1};
     const auto hundredths = [](std::int32_t v, std::int32_t um, std::int32_t px) {
@@ -319,15 +322,8 @@ std::vector<std::uint8_t> EmfWriter::Bytes() const {
     Append32(out, 0); // not OpenGL
     Append32(out, static_cast<std::uint32_t>(umX));
     Append32(out, static_cast<std::uint32_t>(umY));
-    out.insert(out.end(), body_.begin(), body_.end());
-    // The end-of-file record: no palette entries, their offset just after the counts, and the
-    // record's own size again at its end.
-    Append32(out, kEof);
-    Append32(out, kEofBytes);
-    Append32(out, 0);
-    Append32(out, 16);
-    Append32(out, kEofBytes);
-    return out;
+    std::copy(out.begin(), out.end(), body_.begin());
+    return std::move(body_);
 }
 
 } // namespace plova::emf

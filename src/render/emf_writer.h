@@ -67,8 +67,9 @@ public:
     void ExtTextOutW(std::int32_t x, std::int32_t y, const std::u16string& text, std::int32_t run,
                      std::int32_t across, std::int32_t escapement);
 
-    // The whole metafile: header, the records so far, and the end-of-file record.
-    std::vector<std::uint8_t> Bytes() const;
+    // The whole metafile: header, the records, and the end-of-file record. The records are
+    // handed over, not copied (a page's metafile is tens of megabytes): the writer is spent.
+    std::vector<std::uint8_t> Finish();
 
 private:
     std::size_t Begin(std::uint32_t type);
@@ -89,7 +90,7 @@ private:
     RectL Ink(const DevicePoint* pts, std::size_t count) const;
 
     SizeL devicePixels_, deviceMicrometres_;
-    std::vector<std::uint8_t> body_;
+    std::vector<std::uint8_t> body_; // room for the header, then the records
     std::uint32_t records_ = 0;
     std::uint32_t handles_ = 1; // handle 0 is the metafile
     std::int32_t winOrgX_ = 0, winOrgY_ = 0, winExtX_ = 1, winExtY_ = 1;
