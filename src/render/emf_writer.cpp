@@ -245,7 +245,9 @@ void EmfWriter::Polygon(const DevicePoint* pts, std::uint32_t count) {
 }
 
 // The fixed part, then the string padded to 4 bytes. No spacing array: the reader lays the text
-// out with its font, as it does the WMF's.
+// out with its font, as it does the WMF's (an array of our screen's advances made LibreOffice
+// space out the letters of its narrower font). Inkscape still refuses a text record shorter
+// than four bytes a character, spacing array or not, so a long text's record is padded to that.
 void EmfWriter::ExtTextOutW(std::int32_t x, std::int32_t y, const std::u16string& text,
                             std::int32_t run, std::int32_t across, std::int32_t escapement) {
     // The cell turned by the escapement: the run goes counter-clockwise from the x axis (y down).
@@ -280,6 +282,7 @@ void EmfWriter::ExtTextOutW(std::int32_t x, std::int32_t y, const std::u16string
     PutRect(RectL{});        // no clipping or opaque rectangle
     Put32(0);                // no spacing array
     for (char16_t c : text) Append16(body_, c);
+    if (body_.size() - r < 4 * text.size()) body_.resize(r + 4 * text.size());
     End(r);
 }
 

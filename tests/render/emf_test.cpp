@@ -309,6 +309,23 @@ TEST(EnhancedMetafile, TextsAndFacesAreUtf16WithEveryCharacter) {
     EXPECT_THAT(s.drawing().TextsTheWmfCannotHold(), ElementsAre("熱電対 [µm] Å é ²", "a😀b"));
 }
 
+// Inkscape refuses a text record shorter than four bytes a character (it counts room for a
+// spacing array even where there is none), and then the whole file.
+TEST(EnhancedMetafile, ALongTextsRecordHasFourBytesACharacter) {
+    FakeMeasurer measurer;
+    MetafileSurface s(MetaWindow{}, 15, 15, measurer);
+    s.SelectTextFont(TextFont{"ＭＳ 明朝", 100, 7, 0, ""});
+    const std::string longText = "Curves: cubic spline, IPL=4, log f axis.";
+    s.DrawText(10, 10, longText);
+    s.DrawText(10, 20, "short");
+    s.ReleaseTextFont();
+    const auto texts = Read(s.FinishEnhanced()).All(emf::kExtTextOutW);
+    ASSERT_EQ(texts.size(), 2u);
+    EXPECT_GE(texts[0].data.size() + 8, 4 * longText.size());
+    EXPECT_EQ(emf::TextOf(texts[0]), QString::fromStdString(longText).toStdU16String());
+    EXPECT_EQ(texts[1].data.size() + 8, 76u + 12); // "short" and its padding, no more
+}
+
 TEST(EnhancedMetafile, FaceNameIsCutToThirtyOneUnitsAndItsNul) {
     FakeMeasurer measurer;
     MetafileSurface s(MetaWindow{}, 15, 15, measurer);
