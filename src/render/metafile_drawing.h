@@ -26,7 +26,7 @@ struct MetaFont {
 
 // A text at (x, y), the top-left corner of its cell. `width` and `height` are the box it takes
 // along and across its run (device units), turned by the font's escapement: the EMF gives them
-// as its bounds.
+// as the text record's bounds.
 struct MetaText {
     std::int32_t x = 0, y = 0;
     std::int32_t width = 0, height = 0, escapement = 0;
@@ -126,8 +126,8 @@ std::array<DevicePoint, 36> MetaCirclePoints(const MetaCircleShape& c);
 // The drawing as a Windows metafile (without the placeable header): texts and face names in
 // CP932.
 std::vector<std::uint8_t> WmfBytes(const MetafileDrawing& drawing);
-// The drawing as an enhanced metafile: texts and face names in UTF-16, the header's frame the
-// recorded window and its bounds the ink within it.
+// The drawing as an enhanced metafile: texts and face names in UTF-16, the header's bounds and
+// frame the recorded window (each drawing record's bounds its own ink).
 std::vector<std::uint8_t> EmfBytes(const MetafileDrawing& drawing);
 
 } // namespace plova

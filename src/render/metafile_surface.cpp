@@ -197,7 +197,7 @@ float MetafileSurface::DoTextWidth(std::string_view text) {
     return impl_->measurer.WidthMm(f.face, f.screenW, f.escapement, text);
 }
 
-// The text's box (its measured width by its cell's height) is only for the EMF's bounds.
+// The text's box (its measured width by its cell's height) is only for the EMF's text bounds.
 void MetafileSurface::DoDrawText(float x, float y, std::string_view text) {
     MetaText t;
     t.x = ToDeviceX(x);
