@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # The whole-page benchmark: `plova render` of the example page and of the large benchmark page
-# (6 graphs x 4 series x N points, a marker at every point) to PNG, PDF, SVG and WMF, each timed
+# (6 graphs x 4 series x N points, a marker at every point) to PNG, PDF, SVG, WMF and EMF, each timed
 # as a whole process (median of RUNS) with its peak memory. With --compare it then runs the
 # side-by-side comparison with gnuplot, matplotlib and Grace from the shared benchmark folder.
 #
@@ -41,14 +41,14 @@ measure() {  # label, then the command; prints "label  median-s  peak-MiB"
 
 echo "| page and output | median wall s | peak MiB |"
 echo "|---|---|---|"
-for kind in png pdf svg wmf; do
+for kind in png pdf svg wmf emf; do
   measure "example page $kind" "$plova" render --example -o "$work/example.$kind"
 done
 for n in ${ns//,/ }; do
   python3 "$benchdir/gen_page.py" "$n" "$work/N$n" >/dev/null
   slots=()
   for g in A B C D E F; do slots+=(--slot "$g=$work/N$n/fmt_$g.dat,$work/N$n/plova_$g.txt,$work/N$n/cmt_$g.txt"); done
-  for kind in png pdf svg wmf; do
+  for kind in png pdf svg wmf emf; do
     measure "N=$n $kind" "$plova" render "${slots[@]}" -o "$work/N$n.$kind"
   done
 done

@@ -98,11 +98,16 @@ std::unique_ptr<QMimeData> BitmapMimeData(const QImage& page) {
     return data;
 }
 
-std::unique_ptr<QMimeData> MetafileMimeData(const QByteArray& wmf, const QByteArray& svg,
-                                            const QByteArray& pdf, const QImage& area) {
+std::unique_ptr<QMimeData> MetafileMimeData(const QByteArray& wmf, const QByteArray& emf,
+                                            const QByteArray& svg, const QByteArray& pdf,
+                                            const QImage& area) {
     auto data = std::make_unique<QMimeData>();
     data->setData(QString::fromLatin1(kMimeOfficeWmf), wmf);
     data->setData(QString::fromLatin1(kMimeWmf), wmf);
+    if (!emf.isEmpty()) {
+        data->setData(QString::fromLatin1(kMimeOfficeEmf), emf);
+        data->setData(QString::fromLatin1(kMimeEmf), emf);
+    }
     if (!svg.isEmpty()) data->setData(QString::fromLatin1(kMimeSvg), svg);
     if (!pdf.isEmpty()) data->setData(QString::fromLatin1(kMimePdf), pdf);
     QByteArray png;
@@ -113,9 +118,17 @@ std::unique_ptr<QMimeData> MetafileMimeData(const QByteArray& wmf, const QByteAr
     return data;
 }
 
-bool SetMetaFileData(ClipboardPort& clipboard, const QByteArray& wmf, const QByteArray& svg,
-                     const QByteArray& pdf, const QImage& area) {
-    return clipboard.Put(MetafileMimeData(wmf, svg, pdf, area));
+bool SetMetaFileData(ClipboardPort& clipboard, const QByteArray& wmf, const QByteArray& emf,
+                     const QByteArray& svg, const QByteArray& pdf, const QImage& area) {
+    return clipboard.Put(MetafileMimeData(wmf, emf, svg, pdf, area));
+}
+
+QString WmfLostStatus(const std::vector<std::string>& texts) {
+    if (texts.empty()) return {};
+    QString status = QString::fromUtf8(kWmfLostText);
+    for (const std::string& t : texts)
+        status += QStringLiteral("\n「%1」").arg(QString::fromStdString(t));
+    return status;
 }
 
 bool SystemClipboard::Put(std::unique_ptr<QMimeData> data) {

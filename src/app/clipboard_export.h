@@ -2,13 +2,16 @@
 // The pictures the copy commands put on the clipboard. The platform's programs look for a
 // picture under different names, so the metafile copy offers the same area under each:
 // the metafile itself under the name LibreOffice pastes as a vector graphic and the plain WMF
-// type, the printer drawing as SVG and as PDF, and the screen picture as PNG.
+// type, the same drawing as an enhanced metafile (UTF-16 texts) likewise, the printer drawing as
+// SVG and as PDF, and the screen picture as PNG.
 
 #include <QByteArray>
 #include <QImage>
 #include <QMimeData>
 #include <cstdint>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "layout/page.h"
 #include "render/driver.h"
@@ -18,9 +21,17 @@ namespace plova {
 inline constexpr char kMimeOfficeWmf[] =
     "application/x-openoffice-wmf;windows_formatname=\"Image WMF\"";
 inline constexpr char kMimeWmf[] = "image/x-wmf";
+inline constexpr char kMimeOfficeEmf[] =
+    "application/x-openoffice-emf;windows_formatname=\"Image EMF\"";
+inline constexpr char kMimeEmf[] = "image/x-emf";
 inline constexpr char kMimeSvg[] = "image/svg+xml";
 inline constexpr char kMimePdf[] = "application/pdf";
 inline constexpr char kMimePng[] = "image/png";
+// The MetaFile command's status (the button's tip) when texts hold characters the WMF cannot:
+// this text, then the texts. Not a message box: the copy is made, and the EMF holds them.
+inline constexpr char kWmfLostText[] = "WMF では「?」になる文字があります（EMF には入っています）:";
+// The status for the texts (empty when there are none).
+QString WmfLostStatus(const std::vector<std::string>& texts);
 // Said when the clipboard cannot be had (another program keeps it).
 inline constexpr char kClipboardFailedText[] =
     "クリップボードを使えません。図はコピーされませんでした。";
@@ -52,10 +63,11 @@ QByteArray AreaSvg(const PlovaState& records, const SlotSet& slotFiles, const Me
 
 // The bitmap copy: the page picture as an image.
 std::unique_ptr<QMimeData> BitmapMimeData(const QImage& page);
-// The metafile copy under every name. `wmf` is the placeable metafile, `page` the page picture
-// without the selection outline.
-std::unique_ptr<QMimeData> MetafileMimeData(const QByteArray& wmf, const QByteArray& svg,
-                                            const QByteArray& pdf, const QImage& area);
+// The metafile copy under every name. `wmf` is the placeable metafile, `emf` the enhanced
+// metafile of the same drawing, `area` the page picture's part without the selection outline.
+std::unique_ptr<QMimeData> MetafileMimeData(const QByteArray& wmf, const QByteArray& emf,
+                                            const QByteArray& svg, const QByteArray& pdf,
+                                            const QImage& area);
 
 // Hands data to the clipboard.
 class ClipboardPort {
@@ -67,8 +79,8 @@ public:
 
 // The metafile copy's hand-over: the placeable metafile and the other forms of the same area
 // under every name (MetafileMimeData). False when the clipboard could not be had.
-bool SetMetaFileData(ClipboardPort& clipboard, const QByteArray& wmf, const QByteArray& svg,
-                     const QByteArray& pdf, const QImage& area);
+bool SetMetaFileData(ClipboardPort& clipboard, const QByteArray& wmf, const QByteArray& emf,
+                     const QByteArray& svg, const QByteArray& pdf, const QImage& area);
 
 // The system clipboard. On X11 the data lasts while this program runs (or a clipboard manager
 // has taken a copy).

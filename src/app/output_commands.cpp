@@ -145,15 +145,21 @@ void OutputCommands::CopyMetafile() {
     const SlotSet slotFiles = slotSource_();
     // The other forms of the copy start from the records the metafile pass starts from.
     const PlovaState before = state_.plova;
-    const QByteArray wmf = Bytes(
-        PlaceableMetafile(RecordMetafile(state_.plova, slotFiles, window, state_.scale), window));
+    const MetafileDrawing drawing =
+        RecordMetafileDrawing(state_.plova, slotFiles, window, state_.scale);
+    const QByteArray wmf = Bytes(PlaceableMetafile(WmfBytes(drawing), window));
+    const QByteArray emf = Bytes(EmfBytes(drawing));
     const QByteArray svg = AreaSvg(before, slotFiles, window, t.perPixelX, t.perPixelY);
     const QByteArray pdf = AreaPdf(before, slotFiles, window, t.perPixelX, t.perPixelY);
     const QImage page = canvas_.PageWithoutBand();
     const QImage area = page.copy(AreaPixels(window, t.perPixelX, t.perPixelY, page.size()));
-    const bool copied = SetMetaFileData(*services_.clipboard, wmf, svg, pdf, area);
+    const bool copied = SetMetaFileData(*services_.clipboard, wmf, emf, svg, pdf, area);
 
     SetAtRest(button, QStringLiteral("MetaFile"));
+    // Said where the command's state is shown, not in a box: the copy is whole in the EMF.
+    const QString lost = WmfLostStatus(drawing.TextsTheWmfCannotHold());
+    button->setToolTip(lost);
+    button->setStatusTip(lost);
     if (!copied) services_.prompts->Tell(&canvas_, kClipboardFailed);
     running_ = false;
 }

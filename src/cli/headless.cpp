@@ -21,6 +21,7 @@
 #include "render/driver.h"
 #include "render/page_lint.h"
 #include "render/page_output.h"
+#include "render/passes.h"
 #include "render/screen_surface.h"
 
 namespace plova {
@@ -176,8 +177,16 @@ int RunCheck(const CommandLine& cl) {
         return kSlotEnded;
     }
     bool failed = false;
-    for (const DrawnPage& run : RunScreens(cl, std::cout))
+    std::vector<DrawnPage> runs = RunScreens(cl, std::cout);
+    for (std::size_t i = 0; i < runs.size(); ++i) {
+        DrawnPage& run = runs[i];
         failed = failed || run.result.slotsEnded > 0 || run.pageOverflows;
+        // What a metafile of the page would lose, found by recording only its texts.
+        const float tpp = TwipsPerPixel(cl.screenDpi);
+        WarnTextsTheWmfCannotHold(RecordMetafileDrawing(run.records, cl.pages[i], MetaWindow{},
+                                                        MetaScale(tpp, tpp),
+                                                        MetafileContent::TextsOnly));
+    }
     return failed ? kSlotEnded : kDrawn;
 }
 

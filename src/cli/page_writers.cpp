@@ -2,13 +2,27 @@
 
 #include <cmath>
 #include <iostream>
+#include <set>
 
 #include "app/clipboard_export.h"
+#include "render/dump_text.h"
+#include "render/metafile_drawing.h"
 #include "render/metafile_surface.h"
 #include "render/page_output.h"
 #include "render/passes.h"
 
 namespace plova {
+
+// Not one of the screen's messages: once a run for each text with a character
+// the WMF's CP932 cannot hold in any form.
+void WarnTextsTheWmfCannotHold(const MetafileDrawing& drawing) {
+    static std::set<std::string> said;
+    for (const std::string& text : drawing.TextsTheWmfCannotHold())
+        if (said.insert(text).second)
+            std::cerr << "plova: warning: the WMF cannot hold every character of "
+                      << dump::Quoted(text)
+                      << " (it writes \"?\" for them); the EMF (.emf) holds them\n";
+}
 
 namespace {
 
@@ -59,15 +73,20 @@ bool WritePngPage(const std::string& path, const SlotSet& slotSet, DrawnPage& ru
     return sink && WritePng(image, dpi, *sink, error);
 }
 
-bool WriteWmfPage(const std::string& path, const SlotSet& slotSet, DrawnPage& run,
-                  const CommandLine& cl, std::string& error) {
+// The metafile drawing as a WMF (placeable) or an EMF.
+bool WriteMetafilePage(OutputKind kind, const std::string& path, const SlotSet& slotSet,
+                       DrawnPage& run, const CommandLine& cl, std::string& error) {
     const float tpp = TwipsPerPixel(cl.screenDpi);
-    const std::vector<std::uint8_t> wmf = PlaceableMetafile(
-        RecordMetafile(run.records, slotSet, run.area, MetaScale(tpp, tpp)), run.area);
+    const MetafileDrawing drawing =
+        RecordMetafileDrawing(run.records, slotSet, run.area, MetaScale(tpp, tpp));
+    if (kind == OutputKind::Wmf) WarnTextsTheWmfCannotHold(drawing);
+    const std::vector<std::uint8_t> bytes = kind == OutputKind::Wmf
+                                                ? PlaceableMetafile(WmfBytes(drawing), run.area)
+                                                : EmfBytes(drawing);
     std::unique_ptr<OutputSink> sink = OpenSink(path, error);
     if (!sink) return false;
-    const auto size = qint64(wmf.size());
-    if (sink->device().write(reinterpret_cast<const char*>(wmf.data()), size) != size) {
+    const auto size = qint64(bytes.size());
+    if (sink->device().write(reinterpret_cast<const char*>(bytes.data()), size) != size) {
         error = sink->name() + ": " + sink->device().errorString().toStdString();
         return false;
     }
@@ -121,7 +140,8 @@ bool WriteTarget(const OutputTarget& t, const CommandLine& cl, std::vector<Drawn
             ok = WritePaged(PageOutput::Kind::Svg, path, cl, runs, i, i, error);
             break;
         case OutputKind::Wmf:
-            ok = WriteWmfPage(path, cl.pages[i], runs[i], cl, error);
+        case OutputKind::Emf:
+            ok = WriteMetafilePage(t.kind, path, cl.pages[i], runs[i], cl, error);
             break;
         case OutputKind::Pdf:
             break;

@@ -6,6 +6,7 @@
 
 #include "cli/command_line.h"
 #include "render/driver.h"
+#include "render/metafile_drawing.h"
 #include "render/screen_surface.h"
 
 namespace plova {
@@ -22,6 +23,10 @@ struct DrawnPage {
 
 // Writes one -o target for every page (one file, or NAME-1, NAME-2, ...). False when any of it
 // was not written; the reason is said on standard error, one line each.
+// Our own warning on standard error for the texts of a metafile drawing that the WMF cannot hold
+// (each text once a run).
+void WarnTextsTheWmfCannotHold(const MetafileDrawing& drawing);
+
 bool WriteTarget(const OutputTarget& target, const CommandLine& cl, std::vector<DrawnPage>& pages);
 
 } // namespace plova

@@ -2,6 +2,7 @@
 
 #include <iconv.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdint>
 
@@ -128,10 +129,58 @@ std::string DecodeText(std::string_view bytes, TextEncoding enc) {
     return out;
 }
 
-std::string Utf8ToCp932(std::string_view utf8) {
+namespace {
+
+struct FormOf {
+    std::string_view character, form;
+};
+
+// Characters CP932 lacks whose meaning it holds in another code point: the canonical
+// equivalents of the Ohm, Angstrom and Kelvin signs, the micro sign's Greek letter, and the
+// look-alikes Japanese texts use for the middle dot and the no-break space. Every form here is
+// one CP932 has (the table's test converts each).
+constexpr FormOf kCp932Forms[] = {
+    {"\u00A0", " "},      // NO-BREAK SPACE -> SPACE
+    {"\u00B5", "\u03BC"}, // MICRO SIGN -> GREEK SMALL LETTER MU
+    {"\u00B7", "\u30FB"}, // MIDDLE DOT -> KATAKANA MIDDLE DOT
+    {"\u00C5", "\u212B"}, // LATIN CAPITAL LETTER A WITH RING ABOVE -> ANGSTROM SIGN
+    {"\u2126", "\u03A9"}, // OHM SIGN -> GREEK CAPITAL LETTER OMEGA
+    {"\u212A", "K"},      // KELVIN SIGN -> LATIN CAPITAL LETTER K
+};
+
+// The text with every character of the table in its CP932 form.
+std::string WithCp932Forms(std::string_view utf8) {
+    std::string out;
+    out.reserve(utf8.size());
+    std::size_t i = 0;
+    while (i < utf8.size()) {
+        const std::size_t n = std::max<std::size_t>(1, SequenceLength(utf8, i));
+        const std::string_view ch = utf8.substr(i, n);
+        const std::string_view form = n > 1 ? Cp932Form(ch) : std::string_view();
+        out += form.empty() ? ch : form;
+        i += n;
+    }
+    return out;
+}
+
+} // namespace
+
+std::string_view Cp932Form(std::string_view utf8Character) {
+    for (const FormOf& f : kCp932Forms)
+        if (f.character == utf8Character) return f.form;
+    return {};
+}
+
+std::string Utf8ToCp932(std::string_view utf8, bool* lost) {
     thread_local Converter toCp932("CP932", "UTF-8");
+    if (lost) *lost = false;
+    const bool ascii = std::all_of(utf8.begin(), utf8.end(),
+                                   [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+    const std::string mapped = ascii ? std::string() : WithCp932Forms(utf8);
     // One '?' per character: skip the whole sequence iconv stopped at.
-    return toCp932.Run(utf8, "?", [](std::string_view rest) {
+    return toCp932.Run(ascii ? utf8 : std::string_view(mapped), "?", [lost](std::string_view rest) {
+        // U+FFFD already stands for bytes that no encoding could read: "?" loses nothing more.
+        if (lost && !rest.starts_with(kReplacement)) *lost = true;
         const std::size_t n = SequenceLength(rest, 0);
         return n == 0 ? std::size_t{1} : n;
     });
@@ -145,6 +194,34 @@ std::string_view WithoutCutUtf8Tail(std::string_view s) {
         break;
     }
     return s;
+}
+
+std::u16string Utf8ToUtf16(std::string_view utf8) {
+    std::u16string out;
+    out.reserve(utf8.size());
+    std::size_t i = 0;
+    while (i < utf8.size()) {
+        const std::size_t n = SequenceLength(utf8, i);
+        if (n == 0) {
+            out.push_back(u'\uFFFD');
+            ++i;
+            continue;
+        }
+        // The lead byte's payload bits, then six bits from each continuation byte.
+        const auto lead = static_cast<unsigned char>(utf8[i]);
+        char32_t c = n == 1 ? lead : lead & (0x7F >> n);
+        for (std::size_t k = 1; k < n; ++k)
+            c = c << 6 | (static_cast<unsigned char>(utf8[i + k]) & 0x3F);
+        if (c >= 0x10000) {
+            c -= 0x10000;
+            out.push_back(static_cast<char16_t>(0xD800 + (c >> 10)));
+            out.push_back(static_cast<char16_t>(0xDC00 + (c & 0x3FF)));
+        } else {
+            out.push_back(static_cast<char16_t>(c));
+        }
+        i += n;
+    }
+    return out;
 }
 
 std::size_t Utf8Length(std::string_view utf8) {

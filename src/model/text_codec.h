@@ -1,6 +1,8 @@
 #pragma once
 // Text in: UTF-8 when the bytes are valid UTF-8 (a BOM is dropped), otherwise CP932 (Shift-JIS).
-// Text out to metafiles: CP932, a character CP932 cannot hold becomes '?'.
+// Text out to metafiles: CP932. A character CP932 lacks but holds in another form of the same
+// meaning is written in that form (the micro sign as the Greek mu); one with no such form
+// becomes '?'.
 // Everything inside the program is UTF-8.
 
 #include <string>
@@ -17,8 +19,14 @@ bool IsValidUtf8(std::string_view bytes);
 TextEncoding DetectEncoding(std::string_view bytes);
 // Bytes in the given encoding to UTF-8. Undecodable bytes become U+FFFD.
 std::string DecodeText(std::string_view bytes, TextEncoding enc);
-// UTF-8 to CP932; unmappable characters become '?'.
-std::string Utf8ToCp932(std::string_view utf8);
+// UTF-8 to CP932; unmappable characters become '?', and `lost` (when given) is set then (not
+// for U+FFFD, which stands for bytes that were never read as a character).
+std::string Utf8ToCp932(std::string_view utf8, bool* lost = nullptr);
+// The CP932 form of a character CP932 lacks (UTF-8 in, UTF-8 out), or an empty view when the
+// character has none or needs none.
+std::string_view Cp932Form(std::string_view utf8Character);
+// UTF-8 to UTF-16 (the enhanced metafile's texts); a byte that is not UTF-8 becomes U+FFFD.
+std::u16string Utf8ToUtf16(std::string_view utf8);
 // s without a UTF-8 sequence cut short at its very end: a prefix of a longer text may end inside
 // a character, and judging the cut sequence would make good UTF-8 look like CP932.
 std::string_view WithoutCutUtf8Tail(std::string_view s);

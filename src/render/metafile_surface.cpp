@@ -1,10 +1,7 @@
 #include "render/metafile_surface.h"
 
 #include <algorithm>
-#include <array>
-#include <cmath>
 
-#include "model/text_codec.h"
 #include "render/wmf_records.h"
 #include "render/wmf_writer.h"
 
@@ -14,26 +11,12 @@ namespace {
 
 constexpr Rgb kBlack{0, 0, 0};
 constexpr Rgb kWhite{255, 255, 255};
-// The circle's vertices use this rounded pi, so its last vertex falls just short of the first.
-constexpr double kCirclePi = 3.1415;
 
 // One selected object of a kind. `owned` is false when the table was full and nothing was
 // created: the entry then only keeps the set/release pairs in step.
 struct Selected {
-    std::uint16_t slot;
+    std::uint32_t slot;
     bool owned;
-};
-
-// A page may hold hundreds of thousands of circle markers, all at these same 36 angles.
-struct CircleAngles {
-    std::array<double, 36> cos, sin;
-    CircleAngles() {
-        for (int k = 1; k <= 36; ++k) {
-            const double a = k * kCirclePi / 18;
-            cos[k - 1] = std::cos(a);
-            sin[k - 1] = std::sin(a);
-        }
-    }
 };
 
 } // namespace
@@ -43,15 +26,16 @@ struct MetafileSurface::Impl {
 
     MetaWindow window;
     TextMeasurer& measurer;
-    wmf::WmfWriter wmf;
+    MetafileDrawing drawing;
     // Bottom of each stack: the stand-in made at the start, never released. A metafile cannot
     // select its reader's default objects again, so "the previous pen" must be an object of ours.
     std::vector<Selected> pens, brushes, fonts;
     std::vector<TextFont> fontRequests; // one per font above the stand-in
+    std::vector<MetaFont> fontRecords;  // as recorded, one per request
 
-    void Push(std::vector<Selected>& stack, std::optional<std::uint16_t> created) {
+    void Push(std::vector<Selected>& stack, std::optional<std::uint32_t> created) {
         if (created) {
-            wmf.SelectObject(*created);
+            drawing.Select(*created);
             stack.push_back({*created, true});
         } else {
             stack.push_back({stack.back().slot, false});
@@ -64,34 +48,50 @@ struct MetafileSurface::Impl {
         const Selected top = stack.back();
         stack.pop_back();
         if (!top.owned) return;
-        wmf.SelectObject(stack.back().slot);
-        wmf.DeleteObject(top.slot);
+        drawing.Select(stack.back().slot);
+        drawing.Delete(top.slot);
     }
 };
 
 MetafileSurface::MetafileSurface(const MetaWindow& window, const ScaleFactors& scale,
                                  TextMeasurer& screenMeasurer)
     : DrawSurface(scale, kMetafileTraits), impl_(std::make_unique<Impl>(window, screenMeasurer)) {
-    auto& w = impl_->wmf;
+    auto& w = impl_->drawing;
     w.SetWindowOrg(window.orgX, window.orgY);
     w.SetWindowExt(window.extX, window.extY);
     // Readers put an opaque white box behind every text unless told otherwise.
     w.SetBkMode(wmf::kTransparent);
     w.SetTextColor(kBlack);
     // The stand-ins: what a fresh drawing context has (black 1-unit solid pen, white brush).
-    impl_->Push(impl_->pens, w.CreatePenIndirect(kSolid, 1, kBlack));
-    impl_->Push(impl_->brushes, w.CreateBrushIndirect(wmf::kBrushSolid, kWhite));
-    wmf::FontRecord system;
+    impl_->Push(impl_->pens, w.CreatePen(kSolid, 1, kBlack));
+    impl_->Push(impl_->brushes, w.CreateBrush(wmf::kBrushSolid, kWhite));
+    MetaFont system;
     system.weight = 400;
     system.charset = wmf::kShiftJisCharset;
     system.face = "System";
-    impl_->Push(impl_->fonts, w.CreateFontIndirect(system));
+    impl_->Push(impl_->fonts, w.CreateFont(system));
 }
 
 MetafileSurface::~MetafileSurface() = default;
 
 std::vector<std::uint8_t> MetafileSurface::Finish() {
-    return impl_->wmf.Bytes();
+    return WmfBytes(impl_->drawing);
+}
+
+std::vector<std::uint8_t> MetafileSurface::FinishEnhanced() {
+    return EmfBytes(impl_->drawing);
+}
+
+const MetafileDrawing& MetafileSurface::drawing() const {
+    return impl_->drawing;
+}
+
+MetafileDrawing MetafileSurface::TakeDrawing() {
+    return std::move(impl_->drawing);
+}
+
+void MetafileSurface::RecordTextsOnly() {
+    impl_->drawing.KeepTextsOnly();
 }
 
 const MetaWindow& MetafileSurface::window() const {
@@ -99,16 +99,12 @@ const MetaWindow& MetafileSurface::window() const {
 }
 
 void MetafileSurface::MetaCircle(double cx, double cy, double r) {
-    static const CircleAngles angles;
-    std::array<DevicePoint, 36> pts;
-    for (std::size_t k = 0; k < pts.size(); ++k)
-        pts[k] = {RoundHalfEven(cx + r * angles.cos[k]), RoundHalfEven(cy + r * angles.sin[k])};
-    impl_->wmf.Polygon(pts.data(), static_cast<std::int32_t>(pts.size()));
+    impl_->drawing.Circle(cx, cy, r);
 }
 
 void MetafileSurface::DoSetPen(std::int16_t style, std::int32_t width, Rgb colour) {
     impl_->Push(impl_->pens,
-                impl_->wmf.CreatePenIndirect(static_cast<std::uint16_t>(style), width, colour));
+                impl_->drawing.CreatePen(static_cast<std::uint16_t>(style), width, colour));
 }
 
 void MetafileSurface::DoReleasePen() {
@@ -116,8 +112,9 @@ void MetafileSurface::DoReleasePen() {
 }
 
 void MetafileSurface::DoSetFill(std::optional<Rgb> colour) {
-    impl_->Push(impl_->brushes, colour ? impl_->wmf.CreateBrushIndirect(wmf::kBrushSolid, *colour)
-                                       : impl_->wmf.CreateBrushIndirect(wmf::kBrushNull, kBlack));
+    auto& d = impl_->drawing;
+    impl_->Push(impl_->brushes, colour ? d.CreateBrush(wmf::kBrushSolid, *colour)
+                                       : d.CreateBrush(wmf::kBrushNull, kBlack));
 }
 
 void MetafileSurface::DoReleaseFill() {
@@ -125,16 +122,16 @@ void MetafileSurface::DoReleaseFill() {
 }
 
 void MetafileSurface::DoDrawLine(float x1, float y1, float x2, float y2) {
-    impl_->wmf.MoveTo(ToDeviceX(x1), ToDeviceY(y1));
-    impl_->wmf.LineTo(ToDeviceX(x2), ToDeviceY(y2));
+    impl_->drawing.MoveTo(ToDeviceX(x1), ToDeviceY(y1));
+    impl_->drawing.LineTo(ToDeviceX(x2), ToDeviceY(y2));
 }
 
 void MetafileSurface::DoDrawPolyline(const DevicePoint* pts, std::int32_t count) {
-    impl_->wmf.Polyline(pts, count);
+    impl_->drawing.Polyline(pts, count);
 }
 
 void MetafileSurface::DoDrawPolygon(const DevicePoint* pts, std::int32_t count) {
-    impl_->wmf.Polygon(pts, count);
+    impl_->drawing.Polygon(pts, count);
 }
 
 void MetafileSurface::DoDrawCircle(float cx, float cy, float r) {
@@ -146,12 +143,12 @@ void MetafileSurface::DoDrawBox(float x1, float y1, float x2, float y2, Rgb) {
     const std::int32_t l = ToDeviceX(std::min(x1, x2)), r = ToDeviceX(std::max(x1, x2));
     const std::int32_t t = ToDeviceY(std::min(y1, y2)), b = ToDeviceY(std::max(y1, y2));
     const DevicePoint pts[] = {{l, t}, {r, t}, {r, b}, {l, b}};
-    impl_->wmf.Polygon(pts, 4);
+    impl_->drawing.Polygon(pts, 4);
 }
 
 // One path from the top-left corner, down first.
 void MetafileSurface::DoDrawFrame(float left, float top, float width, float height) {
-    auto& w = impl_->wmf;
+    auto& w = impl_->drawing;
     w.MoveTo(ToDeviceX(left), ToDeviceY(top));
     w.LineTo(ToDeviceX(left), ToDeviceY(top + height));
     w.LineTo(ToDeviceX(left + width), ToDeviceY(top + height));
@@ -163,20 +160,22 @@ void MetafileSurface::DoDrawFrame(float left, float top, float width, float heig
 // average character width. The character set is Shift-JIS because the text bytes are CP932;
 // readers decode the "default" set in their own locale's code page and garble Japanese.
 void MetafileSurface::DoSelectTextFont(const TextFont& font) {
-    wmf::FontRecord f;
+    MetaFont f;
     f.height = wmf::Clamp16(RoundHalfEven(1.5 * font.w));
     f.width = wmf::Clamp16(RoundHalfEven(font.w));
     f.escapement = wmf::Clamp16(font.escapement);
     f.weight = 500;
     f.charset = wmf::kShiftJisCharset;
-    f.face = Utf8ToCp932(font.face);
-    impl_->Push(impl_->fonts, impl_->wmf.CreateFontIndirect(f));
+    f.face = font.face;
+    impl_->Push(impl_->fonts, impl_->drawing.CreateFont(f));
     impl_->fontRequests.push_back(font);
+    impl_->fontRecords.push_back(std::move(f));
 }
 
 void MetafileSurface::DoReleaseTextFont() {
     if (impl_->fontRequests.empty()) return;
     impl_->fontRequests.pop_back();
+    impl_->fontRecords.pop_back();
     impl_->Pop(impl_->fonts);
 }
 
@@ -188,8 +187,18 @@ float MetafileSurface::DoTextWidth(std::string_view text) {
     return impl_->measurer.WidthMm(f.face, f.screenW, f.escapement, text);
 }
 
+// The text's box (its measured width by its cell's height) is only for the EMF's text bounds.
 void MetafileSurface::DoDrawText(float x, float y, std::string_view text) {
-    impl_->wmf.TextOut(ToDeviceX(x), ToDeviceY(y), Utf8ToCp932(text));
+    MetaText t;
+    t.x = ToDeviceX(x);
+    t.y = ToDeviceY(y);
+    if (!impl_->fontRecords.empty()) {
+        t.width = RoundHalfEven(double(DoTextWidth(text)) * DotsPerMmX());
+        t.height = impl_->fontRecords.back().height;
+        t.escapement = impl_->fontRecords.back().escapement;
+    }
+    t.text = std::string(text);
+    impl_->drawing.Text(std::move(t));
 }
 
 std::vector<std::uint8_t> PlaceableMetafile(const std::vector<std::uint8_t>& wmf,

@@ -1,8 +1,9 @@
 #pragma once
-// The metafile: our own recorder of Windows metafile records, in twips (one logical unit per
-// twip). Every pen, brush and font is created, selected, deselected and deleted inside the routine
-// that uses it. Text is measured with the screen's font on the virtual canvas (TextMeasurer) and
-// recorded as CP932 bytes.
+// The metafile: our own recorder of the metafile drawing, in twips (one logical unit per twip),
+// written as a Windows metafile (texts in CP932 bytes) or as an enhanced metafile (texts in
+// UTF-16). Every pen, brush and font is created, selected, deselected and deleted inside the
+// routine that uses it. Text is measured with the screen's font on the virtual canvas
+// (TextMeasurer).
 
 #include <cstdint>
 #include <memory>
@@ -11,6 +12,7 @@
 
 #include "layout/page.h"
 #include "render/draw_surface.h"
+#include "render/metafile_drawing.h"
 
 namespace plova {
 
@@ -26,6 +28,13 @@ public:
     // pen, brush and font made at the start stay selected to the end, as a metafile cannot select
     // its reader's defaults again. Calling it again gives the records so far.
     std::vector<std::uint8_t> Finish();
+    // The same drawing as an enhanced metafile.
+    std::vector<std::uint8_t> FinishEnhanced();
+    const MetafileDrawing& drawing() const;
+    // Hands the drawing over; the surface records nothing more after it.
+    MetafileDrawing TakeDrawing();
+    // Records no more lines and shapes (MetafileDrawing::KeepTextsOnly).
+    void RecordTextsOnly();
     const MetaWindow& window() const;
 
     // Polygon of 36 vertices standing for a circle (device units), vertex k at k x 10 degrees.

@@ -9,7 +9,7 @@
 
 namespace plova {
 
-enum class OutputKind { Png, Pdf, Svg, Wmf };
+enum class OutputKind { Png, Pdf, Svg, Wmf, Emf };
 
 struct OutputKindRow {
     OutputKind kind;
@@ -18,11 +18,12 @@ struct OutputKindRow {
     std::string_view description;
 };
 
-inline constexpr std::array<OutputKindRow, 4> kOutputKinds{{
+inline constexpr std::array<OutputKindRow, 5> kOutputKinds{{
     {OutputKind::Png, "png", false, "the screen picture, or with --raster-dpi the printer drawing"},
     {OutputKind::Pdf, "pdf", true, "the printer drawing at --printer-dpi, every page in one file"},
     {OutputKind::Svg, "svg", false, "the printer drawing"},
     {OutputKind::Wmf, "wmf", false, "the metafile drawing (placeable, 1440 units per inch)"},
+    {OutputKind::Emf, "emf", false, "the metafile drawing as an enhanced metafile (UTF-16 texts)"},
 }};
 
 const OutputKindRow& RowOf(OutputKind kind);

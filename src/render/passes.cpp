@@ -17,11 +17,18 @@ PassResult RunPrinterPass(PlovaState& st, QPainter& painter, const ScaleFactors&
 
 std::vector<std::uint8_t> RecordMetafile(PlovaState& st, const SlotSet& slotFiles,
                                          const MetaWindow& window, const ScaleFactors& scale) {
+    return WmfBytes(RecordMetafileDrawing(st, slotFiles, window, scale));
+}
+
+MetafileDrawing RecordMetafileDrawing(PlovaState& st, const SlotSet& slotFiles,
+                                      const MetaWindow& window, const ScaleFactors& scale,
+                                      MetafileContent content) {
     QtTextMeasurer measurer(scale.ScreenDotsPerMmX);
     MetafileSurface meta(window, scale, measurer);
+    if (content == MetafileContent::TextsOnly) meta.RecordTextsOnly();
     NullReporter quiet;
     RunPass(st, meta, slotFiles, Mode::Silent, quiet);
-    return meta.Finish();
+    return meta.TakeDrawing();
 }
 
 } // namespace plova

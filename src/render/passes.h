@@ -9,6 +9,7 @@
 
 #include "layout/page.h"
 #include "render/driver.h"
+#include "render/metafile_drawing.h"
 
 namespace plova {
 
@@ -25,5 +26,11 @@ PassResult RunPrinterPass(PlovaState& st, QPainter& painter, const ScaleFactors&
 // draws it; returns the closed recording (without the placeable header).
 std::vector<std::uint8_t> RecordMetafile(PlovaState& st, const SlotSet& slotFiles,
                                          const MetaWindow& window, const ScaleFactors& scale);
+// The same recording as a drawing, for callers that write it in more than one form (WmfBytes,
+// EmfBytes) or ask which texts the WMF cannot hold (for that alone, TextsOnly).
+enum class MetafileContent { Whole, TextsOnly };
+MetafileDrawing RecordMetafileDrawing(PlovaState& st, const SlotSet& slotFiles,
+                                      const MetaWindow& window, const ScaleFactors& scale,
+                                      MetafileContent content = MetafileContent::Whole);
 
 } // namespace plova

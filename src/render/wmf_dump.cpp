@@ -6,7 +6,9 @@
 #include <sstream>
 
 #include "model/text_codec.h"
+#include "render/dump_text.h"
 #include "render/metafile_surface.h"
+#include "render/object_table.h"
 #include "render/wmf_reader.h"
 #include "render/wmf_records.h"
 
@@ -57,47 +59,15 @@ namespace {
 
 using namespace wmf;
 
-std::string Hex(Rgb c) {
-    char buf[8];
-    std::snprintf(buf, sizeof buf, "#%02x%02x%02x", c.r, c.g, c.b);
-    return buf;
-}
+using dump::Hex;
+using dump::Point;
 
 std::string Quoted(std::string_view cp932) {
-    std::string out = "\"";
-    for (char ch : DecodeText(cp932, TextEncoding::Cp932)) {
-        const auto c = static_cast<unsigned char>(ch);
-        if (ch == '"' || ch == '\\') {
-            out += '\\';
-            out += ch;
-        } else if (c < 0x20 || c == 0x7F) {
-            char buf[8];
-            std::snprintf(buf, sizeof buf, "\\x%02x", c);
-            out += buf;
-        } else {
-            out += ch;
-        }
-    }
-    return out + "\"";
-}
-
-std::string Point(std::int32_t x, std::int32_t y) {
-    return "(" + std::to_string(x) + "," + std::to_string(y) + ")";
+    return dump::Quoted(DecodeText(cp932, TextEncoding::Cp932));
 }
 
 // Which slot a creation takes: the lowest free one, as a reader fills its table.
-struct SlotTable {
-    std::vector<bool> used;
-    std::size_t Take() {
-        for (std::size_t i = 0; i < used.size(); ++i)
-            if (!used[i]) return used[i] = true, i;
-        used.push_back(true);
-        return used.size() - 1;
-    }
-    void Free(std::size_t i) {
-        if (i < used.size()) used[i] = false;
-    }
-};
+using SlotTable = ObjectTable;
 
 void DumpRecord(const Record& r, SlotTable& slots, std::ostream& os) {
     const char* name = FunctionName(r.function);
@@ -129,11 +99,11 @@ void DumpRecord(const Record& r, SlotTable& slots, std::ostream& os) {
         break;
     case kCreatePenIndirect:
         os << " style=" << r.U(0) << " width=" << r.S(1) << " color=" << Hex(r.Colour(3)) << " -> "
-           << slots.Take();
+           << *slots.Take();
         break;
     case kCreateBrushIndirect:
         os << " style=" << r.U(0) << " color=" << Hex(r.Colour(1)) << " hatch=" << r.U(3) << " -> "
-           << slots.Take();
+           << *slots.Take();
         break;
     case kCreateFontIndirect: {
         auto byte = [&r](std::size_t at) { return unsigned{r.Byte(at)}; };
@@ -142,7 +112,7 @@ void DumpRecord(const Record& r, SlotTable& slots, std::ostream& os) {
            << " underline=" << byte(11) << " strikeout=" << byte(12) << " charset=" << byte(13)
            << " out=" << byte(14) << " clip=" << byte(15) << " quality=" << byte(16)
            << " pitch=" << byte(17) << " face=" << Quoted(FaceNameBytes(r)) << " -> "
-           << slots.Take();
+           << *slots.Take();
         break;
     }
     case kPolyline:
@@ -179,7 +149,7 @@ std::string DumpMetafile(const std::vector<std::uint8_t>& bytes) {
     os << "HEADER type=" << h.type << " words=" << h.headerWords << " version=" << version
        << " size=" << h.fileWords << " objects=" << h.objects << " maxrecord=" << h.maxRecordWords
        << " members=" << h.members << '\n';
-    SlotTable slots;
+    SlotTable slots(SIZE_MAX);
     for (const auto& r : m->records) {
         DumpRecord(r, slots, os);
         os << '\n';

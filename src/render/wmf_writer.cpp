@@ -110,16 +110,9 @@ void WmfWriter::SetTextColor(Rgb colour) {
 }
 
 std::optional<std::uint16_t> WmfWriter::TakeSlot() {
-    auto free = std::find(used_.begin(), used_.end(), false);
-    std::size_t slot = static_cast<std::size_t>(free - used_.begin());
-    if (free == used_.end()) {
-        if (used_.size() >= kMaxObjects) return std::nullopt;
-        used_.push_back(true);
-    } else {
-        *free = true;
-    }
-    tableSize_ = std::max(tableSize_, slot + 1);
-    return static_cast<std::uint16_t>(slot);
+    const auto slot = objects_.Take();
+    if (!slot) return std::nullopt;
+    return static_cast<std::uint16_t>(*slot);
 }
 
 std::optional<std::uint16_t> WmfWriter::CreatePenIndirect(std::uint16_t style, std::int32_t width,
@@ -173,7 +166,7 @@ void WmfWriter::DeleteObject(std::uint16_t slot) {
     const auto r = Begin(kDeleteObject);
     Put16(slot);
     End(r);
-    if (slot < used_.size()) used_[slot] = false;
+    objects_.Free(slot);
 }
 
 void WmfWriter::MoveTo(std::int32_t x, std::int32_t y) {

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "render/draw_surface.h"
+#include "render/object_table.h"
 
 namespace plova::wmf {
 
@@ -60,7 +61,7 @@ public:
     // The whole metafile: header, the records so far, and the end-of-file record.
     std::vector<std::uint8_t> Bytes() const;
     // The largest object table the records need (the header's object count).
-    std::uint16_t ObjectTableSize() const { return static_cast<std::uint16_t>(tableSize_); }
+    std::uint16_t ObjectTableSize() const { return static_cast<std::uint16_t>(objects_.Size()); }
 
 private:
     std::size_t Begin(std::uint16_t function);
@@ -76,8 +77,7 @@ private:
 
     std::vector<std::uint8_t> body_;
     std::uint32_t maxRecordWords_ = 3; // the end-of-file record
-    std::vector<bool> used_;
-    std::size_t tableSize_ = 0;
+    ObjectTable objects_{kMaxObjects};
 };
 
 // The 22-byte header of a placeable metafile for a window (logical units of twips).

@@ -8,6 +8,7 @@
 #include <QMimeData>
 #include <QPlainTextEdit>
 #include <QPrinterInfo>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QXmlStreamReader>
 #include <memory>
@@ -22,6 +23,8 @@
 #include "app/slot_box.h"
 #include "app/usage_help_window.h"
 #include "app_test_support.h"
+#include "render/emf_reader.h"
+#include "render/emf_records.h"
 #include "render/wmf_reader.h"
 #include "render/wmf_records.h"
 
@@ -286,9 +289,11 @@ TEST_F(OutputCommandsTest, MetafileOfARectangleHoldsOnlyThatPartUnderEveryName) 
 
     ASSERT_NE(clipboard_.held, nullptr);
     const QMimeData& d = *clipboard_.held;
-    for (const char* name : {kMimeOfficeWmf, kMimeWmf, kMimeSvg, kMimePdf, kMimePng})
+    for (const char* name :
+         {kMimeOfficeWmf, kMimeWmf, kMimeOfficeEmf, kMimeEmf, kMimeSvg, kMimePdf, kMimePng})
         EXPECT_TRUE(d.hasFormat(QString::fromLatin1(name))) << name;
     EXPECT_EQ(d.data(kMimeOfficeWmf), d.data(kMimeWmf));
+    EXPECT_EQ(d.data(kMimeOfficeEmf), d.data(kMimeEmf));
 
     std::string error;
     const auto wmf = wmf::ReadMetafile(ToVector(d.data(kMimeOfficeWmf)), &error);
@@ -307,6 +312,16 @@ TEST_F(OutputCommandsTest, MetafileOfARectangleHoldsOnlyThatPartUnderEveryName) 
     EXPECT_EQ(ext[0].S(1), 6803);
     EXPECT_EQ(ext[0].S(0), 3402);
     EXPECT_GT(wmf->All(wmf::kTextOut).size(), 0u) << "slot A recorded";
+    // The same drawing as an enhanced metafile, in the same window.
+    const auto emf = emf::ReadEnhancedMetafile(ToVector(d.data(kMimeOfficeEmf)), &error);
+    ASSERT_TRUE(emf) << error;
+    const auto emfOrg = emf->All(emf::kSetWindowOrgEx);
+    ASSERT_EQ(emfOrg.size(), 1u);
+    EXPECT_EQ(emfOrg[0].S32(0), 1701);
+    EXPECT_EQ(emfOrg[0].S32(4), 2268);
+    EXPECT_EQ(emf->All(emf::kExtTextOutW).size(), wmf->All(wmf::kTextOut).size());
+    EXPECT_EQ(emf->header.frame.right, 12000 - 1) << "the picture's extent, inclusive";
+    EXPECT_TRUE(c->metaFileButton()->toolTip().isEmpty()) << "the example's texts fit the WMF";
 
     const QImage png = QImage::fromData(d.data(kMimePng), "PNG");
     const QRect area(113, 151, 454, 227); // 1701..8504 x 2268..5670 twips at 15 a pixel
@@ -340,6 +355,41 @@ TEST_F(OutputCommandsTest, MetafileCoversTheWholePageWhenNoRectangleIsOnIt) {
     EXPECT_EQ(wmf->placeable->right, 11907);
     EXPECT_EQ(wmf->placeable->bottom, 16840);
     EXPECT_EQ(QImage::fromData(clipboard_.held->data(kMimePng), "PNG").size(), QSize(794, 1123));
+}
+
+// A title the WMF cannot hold whole: the copy is made, the EMF holds every character, and the
+// command says so in its status (the button's tip), never in a message box.
+TEST_F(OutputCommandsTest, MetafileNamesTheTextsTheWmfCannotHoldInItsStatus) {
+    QTemporaryDir dir;
+    QFile example(PLOVA_EXAMPLES "/a_format.dat");
+    ASSERT_TRUE(example.open(QIODevice::ReadOnly));
+    QByteArray format = example.readAll();
+    format.replace("周波数 f [Hz]", "Température [µm]");
+    QFile f(dir.filePath("f.dat"));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(format);
+    f.close();
+    main_ = std::make_unique<MainWindow>(state_, &reporter_, &drawing_);
+    AttachOutputCommands(*main_, state_, {&printer_, &prompts_, &clipboard_});
+    main_->show();
+    main_->slotBox(11)->setText(f.fileName());
+    main_->slotBox(21)->setText(PLOVA_EXAMPLES "/a_numeric.dat");
+    main_->StartDrawing();
+    CanvasWindow* c = main_->canvasWindow();
+    c->metaFileButton()->click();
+
+    ASSERT_NE(clipboard_.held, nullptr);
+    const auto emf = emf::ReadEnhancedMetafile(ToVector(clipboard_.held->data(kMimeEmf)));
+    ASSERT_TRUE(emf);
+    std::vector<std::u16string> texts;
+    for (const auto& r : emf->All(emf::kExtTextOutW)) texts.push_back(emf::TextOf(r));
+    EXPECT_NE(std::find(texts.begin(), texts.end(), u"Température [µm]"), texts.end());
+    const QString status = c->metaFileButton()->toolTip();
+    EXPECT_TRUE(status.startsWith(QString::fromUtf8(kWmfLostText))) << status.toStdString();
+    EXPECT_TRUE(status.contains(QStringLiteral("「Température [µm]」")));
+    EXPECT_EQ(c->metaFileButton()->statusTip(), status);
+    EXPECT_TRUE(prompts_.told.isEmpty());
+    EXPECT_TRUE(reporter_.messages.empty());
 }
 
 TEST(MetaPicture, ExtentInHundredthsOfAMillimetre) {
@@ -388,11 +438,13 @@ TEST_F(OutputCommandsTest, AClipboardThatCannotBeHadIsSaidAndNothingOnThePageIsL
 
 TEST_F(OutputCommandsTest, TheSystemClipboardHoldsTheCopy) {
     SystemClipboard system;
-    auto data = MetafileMimeData("wmf", "<svg/>", "%PDF", QImage());
+    auto data = MetafileMimeData("wmf", "emf", "<svg/>", "%PDF", QImage());
     ASSERT_TRUE(system.Put(std::move(data)));
     const QMimeData* now = QGuiApplication::clipboard()->mimeData();
     ASSERT_NE(now, nullptr);
     EXPECT_EQ(now->data(kMimeOfficeWmf), "wmf");
+    EXPECT_EQ(now->data(kMimeOfficeEmf), "emf");
+    EXPECT_EQ(now->data(kMimeEmf), "emf");
     EXPECT_EQ(now->data(kMimeSvg), "<svg/>");
     EXPECT_FALSE(now->hasFormat(kMimePng)) << "no picture, no PNG";
 }

@@ -47,10 +47,11 @@ TEST(CommandLine, SavedTakesAnOptionalFolder) {
 }
 
 TEST(CommandLine, RenderOptions) {
-    ParseResult r = Parse({"render", "--example", "-o", "a.png", "-o", "b.PDF", "--screen-dpi",
-                           "120", "--printer-dpi", "300", "--select", "150,40,30,100"});
+    ParseResult r =
+        Parse({"render", "--example", "-o", "a.png", "-o", "b.PDF", "-o", "c.emf", "--screen-dpi",
+               "120", "--printer-dpi", "300", "--select", "150,40,30,100"});
     ASSERT_TRUE(r.line) << r.error;
-    EXPECT_EQ(r.line->outputs.size(), 2u);
+    EXPECT_EQ(r.line->outputs.size(), 3u);
     EXPECT_EQ(r.line->screenDpi, 120);
     EXPECT_EQ(r.line->printerDpi, 300);
     ASSERT_TRUE(r.line->select);

@@ -113,5 +113,41 @@ TEST_F(CliLimits, BytesOfNoEncodingAndNulBytesDrawWithoutAWord) {
     EXPECT_TRUE(StartsWith(dir / "x.png", "\x89PNG"));
 }
 
+// A title with characters CP932 has in no form: check, and render when it writes a WMF, say so
+// once each (our own warning on standard error, the screen's message lines untouched), and the
+// EMF is written.
+TEST_F(CliLimits, TextsTheWmfCannotHoldAreNamedOnceAndTheEmfIsWritten) {
+    const std::string f = Write(
+        "f.dat", "a\r\nb\r\nc\r\n60,0,10,0,15,4,4,0\r\nd\r\n50,0,10,0,5\r\ne\r\nf\r\n3,1,5,"
+                 "0\r\ng\r\n3,1,5,0\r\nh\r\ni\r\n3,1,熱電対 [µm] é²\r\nj\r\n3,1,[Å] Ω\r\nk\r\n"
+                 "l\r\n0,1,2,0,0,1,5,L\r\n");
+    const std::string n = Write("n.dat", "3\r\n1,1\r\n2,4\r\n3,9\r\n");
+    // Both slots draw the title: it is still named once.
+    const std::string slots = " --slot A=" + f + "," + n + " --slot B=" + f + "," + n;
+    const std::string warning = "plova: warning: the WMF cannot hold every character of "
+                                "\"熱電対 [µm] é²\" (it writes \"?\" for them); the EMF (.emf) "
+                                "holds them";
+
+    const Outcome check = Plova("check" + slots);
+    EXPECT_EQ(check.status, 0);
+    EXPECT_TRUE(check.out.empty());
+    EXPECT_EQ(check.err, std::vector<std::string>({warning}));
+
+    const Outcome render = Plova("render" + slots + " -o " + Out("x.emf") + " -o " + Out("x.wmf"));
+    EXPECT_EQ(render.status, 0);
+    EXPECT_EQ(render.err, std::vector<std::string>({warning}));
+    EXPECT_TRUE(StartsWith(dir / "x.emf", "\x01\0\0\0\x6c\0\0\0"s));
+    EXPECT_TRUE(StartsWith(dir / "x.wmf", "\xD7\xCD\xC6\x9A"));
+    std::ifstream emf(dir / "x.emf", std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(emf)), {});
+    ASSERT_GT(bytes.size(), 44u);
+    EXPECT_EQ(bytes.substr(40, 4), " EMF");
+    EXPECT_EQ(bytes.size(), fs::file_size(dir / "x.emf"));
+
+    const Outcome png = Plova("render" + slots + " -o " + Out("x.png") + " -o " + Out("y.emf"));
+    EXPECT_EQ(png.status, 0);
+    EXPECT_TRUE(png.err.empty()) << "no WMF written, nothing lost";
+}
+
 } // namespace
 } // namespace plova

@@ -206,7 +206,7 @@ TEST_F(CliScripting, HelpVersionAndWrongOptions) {
         {"render --example --bogus -o x.png", "'bogus'"},
         {"render --example -o", "-o"},
         {"check --example --tight", "--tight belongs to plova render"},
-        {"render --example -o x.png --format jpg", "--format wants png, pdf, svg or wmf"},
+        {"render --example -o x.png --format jpg", "--format wants png, pdf, svg, wmf or emf"},
         {"render --example -o - -o - --format png", "-o - is given twice"},
         {"check --slot A=-,- ", "standard input"},
         {"check --example --page", "page 2: no slots given"},

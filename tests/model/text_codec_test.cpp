@@ -81,6 +81,40 @@ TEST(Utf8ToCp932, MapsWhatCp932HoldsAndMarksTheRest) {
     for (const auto& c : cases) EXPECT_EQ(Utf8ToCp932(c.utf8), c.cp932) << c.name;
 }
 
+// The characters CP932 lacks but holds in a form of the same meaning, and the ones it cannot
+// hold at all: only the latter are lost (and marked).
+TEST(Utf8ToCp932, WritesTheCp932FormOfWhatItLacksAndSaysWhatIsLost) {
+    struct Case {
+        const char* name;
+        std::string utf8;
+        std::string cp932;
+        bool lost;
+    };
+    const Case cases[] = {
+        {"micro sign as mu", "粒径 [\u00B5m]", "\x97\xB1\x8C\x61 [\x83\xCAm]", false},
+        {"mu itself", "\u03BCm", "\x83\xCAm", false},
+        {"ohm sign as omega", "R [\u2126]", "R [\x83\xB6]", false},
+        {"A with ring as the angstrom sign", "[\u00C5]", "[\x81\xF0]", false},
+        {"angstrom sign itself", "[\u212B]", "[\x81\xF0]", false},
+        {"kelvin sign as K", "T [\u212A]", "T [K]", false},
+        {"middle dot", "N\u00B7m", "N\x81\x45m", false},
+        {"no-break space", "1\u00A0mm", "1 mm", false},
+        {"degree and plus-minus need nothing", "\u00B1\u00B0C", "\x81\x7D\x81\x8B\x43", false},
+        {"e acute has no form", "Temp\u00E9rature", "Temp?rature", true},
+        {"superscript two has no form", "m\u00B2", "m?", true},
+        {"ascii", "x = 1.5", "x = 1.5", false},
+        {"a replacement character was lost in reading", "L\uFFFD", "L?", false},
+    };
+    for (const auto& c : cases) {
+        bool lost = !c.lost;
+        EXPECT_EQ(Utf8ToCp932(c.utf8, &lost), c.cp932) << c.name;
+        EXPECT_EQ(lost, c.lost) << c.name;
+    }
+    EXPECT_EQ(Cp932Form("\u00B5"), "\u03BC");
+    EXPECT_TRUE(Cp932Form("a").empty());
+    EXPECT_TRUE(Cp932Form("\u00E9").empty());
+}
+
 TEST(Utf8Length, CountsCodePoints) {
     EXPECT_EQ(Utf8Length(""), 0u);
     EXPECT_EQ(Utf8Length("abc"), 3u);

@@ -1,8 +1,9 @@
 // The bundled example page through all three surfaces: the screen reports nothing and stays on
 // the page, the printer gives one page, and the metafile's records match the reviewed dump.
 //
-// To renew the dump after a deliberate change: PLOVA_UPDATE_GOLDEN=1 test_render
-// --gtest_filter='ExamplePage.*', then review the diff of tests/data/golden/example_page_wmf.txt.
+// To renew the dumps after a deliberate change: PLOVA_UPDATE_GOLDEN=1 test_render
+// --gtest_filter='ExamplePage.*', then review the diff of tests/data/golden/example_page_wmf.txt
+// and example_page_emf.txt.
 
 #include <QBuffer>
 #include <QPainter>
@@ -14,6 +15,7 @@
 
 #include "layout/page.h"
 #include "render/driver.h"
+#include "render/emf_reader.h"
 #include "render/fonts.h"
 #include "render/metafile_surface.h"
 #include "render/page_output.h"
@@ -80,15 +82,19 @@ TEST(ExamplePage, PrinterDrawingIsOneA4Page) {
     EXPECT_NE(text.find("/MediaBox [0 0 595"), std::string::npos);
 }
 
-TEST(ExamplePage, MetafileRecordsMatchTheReviewedDump) {
+// The example page's metafile drawing, recorded as the MetaFile command records it.
+MetafileDrawing ExampleDrawing() {
     QtTextMeasurer measurer(ScreenScale(15, 15).ScreenDotsPerMmX);
     const MetaWindow window = ComputeMetaWindow({0, 0}, {0, 0});
     MetafileSurface meta(window, MetaScale(15, 15), measurer);
     PlovaState st;
     NullReporter quiet;
     RunPass(st, meta, ExampleSlots(), Mode::Silent, quiet);
-    const std::string dump = DumpMetafile(meta.Finish());
-    const std::string golden = std::string(PLOVA_TEST_DATA) + "/golden/example_page_wmf.txt";
+    return meta.TakeDrawing();
+}
+
+void ExpectTheReviewedDump(const std::string& dump, const std::string& name) {
+    const std::string golden = std::string(PLOVA_TEST_DATA) + "/golden/" + name;
     if (qEnvironmentVariableIsSet("PLOVA_UPDATE_GOLDEN")) {
         std::ofstream(golden, std::ios::binary) << dump;
         GTEST_SKIP() << "wrote " << golden;
@@ -108,8 +114,17 @@ TEST(ExamplePage, MetafileRecordsMatchTheReviewedDump) {
             EXPECT_EQ(ga, gb) << "record count differs at line " << line;
             break;
         }
-        ASSERT_EQ(la, lb) << "first difference at line " << line;
+        ASSERT_EQ(la, lb) << name << ": first difference at line " << line;
     }
+}
+
+TEST(ExamplePage, MetafileRecordsMatchTheReviewedDump) {
+    ExpectTheReviewedDump(DumpMetafile(WmfBytes(ExampleDrawing())), "example_page_wmf.txt");
+}
+
+TEST(ExamplePage, EnhancedMetafileRecordsMatchTheReviewedDump) {
+    ExpectTheReviewedDump(emf::DumpEnhancedMetafile(EmfBytes(ExampleDrawing())),
+                          "example_page_emf.txt");
 }
 
 } // namespace
