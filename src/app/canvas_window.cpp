@@ -1,10 +1,14 @@
 #include "app/canvas_window.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
+#include <QShortcut>
+#include <QWheelEvent>
+#include <algorithm>
 
 #include "app/canvas_geometry.h"
 #include "app/command_button.h"
@@ -43,7 +47,8 @@ private:
 };
 
 namespace {
-QScrollBar* MakeBar(Qt::Orientation o, const BarSpec& layout, const ScreenTwips& t, QWidget* parent) {
+QScrollBar* MakeBar(Qt::Orientation o, const BarSpec& layout, const ScreenTwips& t,
+                    QWidget* parent) {
     auto* bar = new QScrollBar(o, parent);
     bar->setRange(0, kScrollMaximum);
     bar->setSingleStep(layout.small);
@@ -82,6 +87,7 @@ CanvasWindow::CanvasWindow(DesktopState& state, ScreenTwips twips, QWidget* pare
     connect(exit_, &QPushButton::clicked, this, &CanvasWindow::exitRequested);
     connect(hBar_, &QScrollBar::valueChanged, this, &CanvasWindow::DoHScroll);
     connect(vBar_, &QScrollBar::valueChanged, this, &CanvasWindow::DoVScroll);
+    AddKeys();
 
     SetPage(QImage(twips.Size(kPageWidthTwips, kPageHeightTwips), QImage::Format_RGB32));
     page_.fill(Qt::white);
@@ -96,6 +102,27 @@ QWidget* CanvasWindow::pagePicture() const {
 void CanvasWindow::SetView(std::int32_t viewWidth, std::int32_t viewHeight, bool horizontalBar) {
     resize(twips_.Size(viewWidth, viewHeight));
     hBar_->setVisible(horizontalBar);
+    designedView_ = {viewWidth, viewHeight};
+    state_.ViewWidth = viewWidth;
+    state_.ViewHeight = viewHeight;
+}
+
+// A window resized or maximised shows more of the page: the view is the inner area, and the
+// scroll bars' fractions move the page over what is left to see.
+void CanvasWindow::resizeEvent(QResizeEvent* e) {
+    QWidget::resizeEvent(e);
+    // At the designed size the view keeps its twips exactly (the pixels are rounded).
+    auto view = [](int pixels, int designedPixels, std::int32_t designed, float twipsPerPixel) {
+        return pixels == designedPixels
+                   ? designed
+                   : static_cast<std::int32_t>(std::lround(float(pixels) * twipsPerPixel));
+    };
+    state_.ViewWidth =
+        view(width(), twips_.X(designedView_.first), designedView_.first, twips_.perPixelX);
+    state_.ViewHeight =
+        view(height(), twips_.Y(designedView_.second), designedView_.second, twips_.perPixelY);
+    DoHScroll();
+    DoVScroll();
 }
 
 void CanvasWindow::SetPage(const QImage& page) {
@@ -105,12 +132,15 @@ void CanvasWindow::SetPage(const QImage& page) {
     picture_->update();
 }
 
+// A view wider or taller than the page (a maximised window) keeps the page at its corner.
 float CanvasWindow::PageLeft() const {
-    return PageOffset(state_.PageWidth, state_.ViewWidth, hBar_->value(), hBar_->maximum());
+    return PageOffset(state_.PageWidth, std::min(state_.ViewWidth, state_.PageWidth),
+                      hBar_->value(), hBar_->maximum());
 }
 
 float CanvasWindow::PageTop() const {
-    return PageOffset(state_.PageHeight, state_.ViewHeight, vBar_->value(), vBar_->maximum());
+    return PageOffset(state_.PageHeight, std::min(state_.ViewHeight, state_.PageHeight),
+                      vBar_->value(), vBar_->maximum());
 }
 
 void CanvasWindow::DoHScroll() {
@@ -148,6 +178,7 @@ void CanvasWindow::PointerTwips(PointMm at, double& xw, double& yw) const {
 }
 
 void CanvasWindow::PagePress(PointMm at) {
+    leftDragged_ = false;
     SelectionBand& b = state_.band;
     if (!IsZero(b.BandEnd)) {
         b.BandEnd = {};
@@ -159,6 +190,7 @@ void CanvasWindow::PagePress(PointMm at) {
 
 void CanvasWindow::PageMove(Qt::MouseButtons buttons, PointMm at) {
     if (buttons != Qt::LeftButton) return;
+    leftDragged_ = true;
     SelectionBand& b = state_.band;
     DrawShown(Outline{ToPixels(b.BandAnchor), ToPixels(at)});
     b.BandTrack = at;
@@ -176,6 +208,15 @@ void CanvasWindow::PageMove(Qt::MouseButtons buttons, PointMm at) {
 
 void CanvasWindow::PageRelease(PointMm at) {
     SelectionBand& b = state_.band;
+    // Only a left-button drag makes a rectangle: after a click or a drag with another button
+    // nothing is on the page, and the metafile copy takes the whole page, as the user sees it.
+    if (!leftDragged_) {
+        b.BandEnd = {};
+        b.BandTrack = {};
+        DrawShown(std::nullopt);
+        return;
+    }
+    leftDragged_ = false;
     b.BandEnd = at;
     double xw, yw;
     PointerTwips(at, xw, yw);
@@ -213,6 +254,48 @@ void CanvasWindow::closeEvent(QCloseEvent* e) {
     }
     e->ignore(); // the main window closes us once it is back
     Back();
+}
+
+// The keys a viewer answers, in the scroll bars' own steps, wherever the focus is in the window
+// (the buttons take Space and Enter, not these).
+void CanvasWindow::AddKeys() {
+    auto key = [this](QKeySequence k, auto action) {
+        auto* s = new QShortcut(k, this);
+        s->setContext(Qt::WindowShortcut);
+        connect(s, &QShortcut::activated, this, action);
+    };
+    auto step = [](QScrollBar* bar, QAbstractSlider::SliderAction a) {
+        return [bar, a] {
+            if (bar->isVisibleTo(bar->parentWidget())) bar->triggerAction(a);
+        };
+    };
+    key(Qt::Key_PageUp, step(vBar_, QAbstractSlider::SliderPageStepSub));
+    key(Qt::Key_PageDown, step(vBar_, QAbstractSlider::SliderPageStepAdd));
+    key(Qt::Key_Up, step(vBar_, QAbstractSlider::SliderSingleStepSub));
+    key(Qt::Key_Down, step(vBar_, QAbstractSlider::SliderSingleStepAdd));
+    key(Qt::Key_Home, step(vBar_, QAbstractSlider::SliderToMinimum));
+    key(Qt::Key_End, step(vBar_, QAbstractSlider::SliderToMaximum));
+    key(Qt::Key_Left, step(hBar_, QAbstractSlider::SliderSingleStepSub));
+    key(Qt::Key_Right, step(hBar_, QAbstractSlider::SliderSingleStepAdd));
+    key(QKeySequence::Save, [this] { OnSave(); });
+    key(QKeySequence::Print, [this] { OnPrintDialog(); });
+}
+
+// The wheel anywhere over the window moves the page as it moves over a bar: lines of the
+// desktop's setting, each one small step; Shift or a sideways wheel moves it sideways.
+void CanvasWindow::wheelEvent(QWheelEvent* e) {
+    QPoint delta = e->angleDelta();
+    if (e->modifiers() & Qt::ShiftModifier) delta = QPoint(delta.y() ? delta.y() : delta.x(), 0);
+    QScrollBar* bar = delta.x() != 0 ? hBar_ : vBar_;
+    if (bar == hBar_ && !hBar_->isVisibleTo(this)) {
+        e->accept();
+        return;
+    }
+    wheelAngle_ += bar == hBar_ ? delta.x() : delta.y();
+    const int notches = wheelAngle_ / 120; // 120 eighths of a degree is one notch
+    wheelAngle_ -= notches * 120;
+    bar->setValue(bar->value() - notches * QApplication::wheelScrollLines() * bar->singleStep());
+    e->accept();
 }
 
 void CanvasWindow::keyPressEvent(QKeyEvent* e) {

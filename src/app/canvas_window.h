@@ -66,27 +66,38 @@ signals:
     void printRequested();
     void metaFileRequested();
     void bitMapRequested();
+    void saveRequested();        // Ctrl+S: "Save the page…"
+    void printDialogRequested(); // Ctrl+P: the system's print dialog, then the print
 
 protected:
     // The output commands (OutputCommands) answer these signals.
     virtual void OnPrint() { emit printRequested(); }
     virtual void OnMetaFile() { emit metaFileRequested(); }
     virtual void OnBitMap() { emit bitMapRequested(); }
+    virtual void OnSave() { emit saveRequested(); }
+    virtual void OnPrintDialog() { emit printDialogRequested(); }
 
     void closeEvent(QCloseEvent* e) override;
     void keyPressEvent(QKeyEvent* e) override;
+    void resizeEvent(QResizeEvent* e) override;
+    void wheelEvent(QWheelEvent* e) override;
 
 private:
     using Outline = std::pair<QPoint, QPoint>;
     QPoint ToPixels(PointMm p) const;
     void DrawShown(std::optional<Outline> wanted);
     void PointerTwips(PointMm at, double& xw, double& yw) const;
+    void AddKeys();
 
     DesktopState& state_;
     ScreenTwips twips_;
     QImage page_;
     std::optional<Outline> shown_; // the outline inverted on page_ right now
     bool leaving_ = false;
+    bool leftDragged_ = false; // the left button moved since the last press
+    int wheelAngle_ = 0;       // what the wheel turned short of a notch
+    std::pair<std::int32_t, std::int32_t> designedView_{kCanvasSizes[0].viewWidth,
+                                                        kCanvasSizes[0].viewHeight}; // twips
     PagePicture* picture_;
     CommandButton* print_;
     CommandButton* metaFile_;

@@ -12,7 +12,9 @@
 #include "app/main_window.h"
 #include "app/output_commands.h"
 #include "app/output_prompts.h"
+#include "app/print_queues.h"
 #include "app/print_target.h"
+#include "app/usage_help_window.h"
 #include "render/fonts.h"
 
 namespace plova {
@@ -45,10 +47,13 @@ int RunDesktopApp(int argc, char** argv) {
     app.setQuitOnLastWindowClosed(false); // only "終了" ends the program
     DesktopState state;
     MainWindow main(state);
-    SystemPrintTarget printer;
+    SystemPrintTarget systemPrinter;
+    CupsQueues queues;
+    QueueCheckedTarget printer(systemPrinter, queues);
     DialogPrompts prompts;
     SystemClipboard clipboard;
     AttachOutputCommands(main, state, {&printer, &prompts, &clipboard});
+    main.helpWindow()->SetOutput(&printer, &prompts);
     // exit, not quit: quit would first ask the windows to close, and ours take a close as
     // "back" or "exit" themselves.
     QObject::connect(

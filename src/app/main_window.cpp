@@ -49,7 +49,8 @@ MainWindow::~MainWindow() = default;
 
 void MainWindow::BuildControls() {
     const ScreenTwips& t = twips_;
-    resize(t.Size(9075, 6720));
+    // The layout is fixed: a larger window would only show grey.
+    setFixedSize(t.Size(9075, 6720));
     start_ = new CommandButton("描画開始", this);
     exit_ = new CommandButton("終了", this);
     help_ = new CommandButton("ヘルプ", this);

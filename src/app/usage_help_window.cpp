@@ -4,21 +4,21 @@
 #include <QCloseEvent>
 #include <QDir>
 #include <QFile>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QKeyEvent>
-#include <QMessageBox>
 #include <QPageLayout>
 #include <QPagedPaintDevice>
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QPrinter>
-#include <QPrinterInfo>
 #include <QPushButton>
-#include <QStandardPaths>
 #include <algorithm>
 #include <string_view>
 
+#include "app/output_commands.h"
+#include "app/output_prompts.h"
+#include "app/print_queues.h"
+#include "app/print_target.h"
 #include "model/text_codec.h"
 #include "render/fonts.h"
 
@@ -157,6 +157,11 @@ HelpFile ReadHelpFile(const QStringList& candidates) {
 }
 
 bool PaintHelpPages(QPagedPaintDevice& device, const QStringList& lines) {
+    return PaintHelpPages(device, lines, [&device] { return device.newPage(); });
+}
+
+bool PaintHelpPages(QPaintDevice& device, const QStringList& lines,
+                    const std::function<bool()>& newPage) {
     QPainter painter;
     if (!painter.begin(&device)) return false;
     painter.setPen(Qt::black);
@@ -169,7 +174,7 @@ bool PaintHelpPages(QPagedPaintDevice& device, const QStringList& lines) {
     const std::vector<PrintedPage> pages = LayoutHelpPrint(
         lines, [&](const QString& s) { return font.Advance(s) / pxPerMmX; }, lineMm);
     for (std::size_t p = 0; p < pages.size(); ++p) {
-        if (p > 0 && !device.newPage()) return false;
+        if (p > 0 && !newPage()) return false;
         for (const PrintedLine& l : pages[p])
             font.Draw(painter, l.xMm * pxPerMmX, l.yMm * pxPerMmY, l.text);
     }
@@ -202,6 +207,8 @@ UsageHelpWindow::UsageHelpWindow(QWidget* parent, QStringList candidates)
     resize(Twips(9885, false), Twips(7425, true));
     move(Twips(1000, false), Twips(500, true));
 }
+
+UsageHelpWindow::~UsageHelpWindow() = default;
 
 int UsageHelpWindow::Twips(double twips, bool vertical) const {
     const double dpi = vertical ? logicalDpiY() : logicalDpiX();
@@ -246,8 +253,22 @@ void UsageHelpWindow::closeEvent(QCloseEvent* event) {
     Back();
 }
 
+void UsageHelpWindow::SetOutput(PrintTarget* printer, OutputPrompts* prompts) {
+    printer_ = printer;
+    prompts_ = prompts;
+}
+
 void UsageHelpWindow::Print() {
-    printButton_->setText(QStringLiteral("再印刷"));
+    if (!printer_) {
+        ownQueues_ = std::make_unique<CupsQueues>();
+        ownSystem_ = std::make_unique<SystemPrintTarget>();
+        ownPrinter_ = std::make_unique<QueueCheckedTarget>(*ownSystem_, *ownQueues_);
+        printer_ = ownPrinter_.get();
+    }
+    if (!prompts_) {
+        ownPrompts_ = std::make_unique<DialogPrompts>();
+        prompts_ = ownPrompts_.get();
+    }
     setCursor(Qt::BusyCursor);
     struct NormalPointer {
         QWidget* w;
@@ -257,48 +278,40 @@ void UsageHelpWindow::Print() {
     // The file is read again: what is printed is the file, not the text box.
     const help::HelpFile f = help::ReadHelpFile(candidates_);
     if (f.error) {
-        QMessageBox::warning(this, windowTitle(), *f.error);
+        unsetCursor();
+        prompts_->Tell(this, *f.error);
         return;
     }
-    if (QPrinterInfo::availablePrinters().isEmpty()) {
-        OfferPdf(f.lines, QStringLiteral("プリンタが見つかりません。"));
-        return;
+    QString why;
+    bool sent = false;
+    // Placed from the sheet's edge, as the page drawing is: the device has no margins.
+    if (QPaintDevice* device = printer_->BeginJob(windowTitle(), why)) {
+        const bool drawn =
+            help::PaintHelpPages(*device, f.lines, [this] { return printer_->NewPage(); });
+        sent = printer_->EndJob(why) && drawn;
+        if (!sent && why.isEmpty()) why = QStringLiteral("印刷できませんでした。");
     }
-    QPrinter printer(QPrinter::HighResolution);
-    printer.setDocName(QStringLiteral("PLOVAの使い方"));
-    if (!help::PaintHelpPages(printer, f.lines) || printer.printerState() == QPrinter::Error)
-        OfferPdf(
-            f.lines,
-            QStringLiteral("プリンタ「%1」で印刷を始められません。").arg(printer.printerName()));
+    if (sent || OfferPdf(f.lines, why)) printButton_->setText(QStringLiteral("再印刷"));
 }
 
 bool UsageHelpWindow::OfferPdf(const QStringList& lines, const QString& why) {
     unsetCursor();
-    QMessageBox ask(QMessageBox::Warning, windowTitle(),
-                    why + QStringLiteral("\n印刷するページを PDF ファイルに保存しますか？"),
-                    QMessageBox::NoButton, this);
-    QPushButton* save = ask.addButton(QStringLiteral("PDF に保存"), QMessageBox::AcceptRole);
-    ask.addButton(QStringLiteral("やめる"), QMessageBox::RejectRole);
-    ask.setDefaultButton(save);
-    ask.exec();
-    if (ask.clickedButton() != save) return false;
-    const QString start = QDir(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation))
-                              .filePath(QStringLiteral("plova-help.pdf"));
-    const QString path = QFileDialog::getSaveFileName(this, QStringLiteral("PDF ファイルに保存"),
-                                                      start, QStringLiteral("PDF (*.pdf)"));
+    if (!prompts_->OfferPdf(this, why)) return false;
+    const QString path =
+        prompts_->PdfPath(this, QDir(SaveFolder()).filePath(QStringLiteral("plova-help.pdf")));
     if (path.isEmpty()) return false;
     QPrinter pdf(QPrinter::HighResolution);
     pdf.setOutputFormat(QPrinter::PdfFormat);
     pdf.setOutputFileName(path);
-    pdf.setDocName(QStringLiteral("PLOVAの使い方"));
+    pdf.setDocName(windowTitle());
     // The sheet itself is the printable page: the margins are those of the help print.
-    pdf.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF()));
+    PlaceOnSheet(pdf);
     setCursor(Qt::BusyCursor);
     const bool ok = help::PaintHelpPages(pdf, lines);
     unsetCursor();
     if (!ok)
-        QMessageBox::warning(
-            this, windowTitle(),
+        prompts_->Tell(
+            this,
             QStringLiteral("PDF ファイル「%1」を書けません。").arg(QDir::toNativeSeparators(path)));
     return ok;
 }

@@ -22,56 +22,15 @@
 #include "app/slot_box.h"
 #include "app/usage_help_window.h"
 #include "app_test_support.h"
+#include "output_fakes.h"
 #include "render/wmf_reader.h"
 #include "render/wmf_records.h"
 
 namespace plova {
 namespace {
 
-// A printer that prints on an image at 60 dpi, or has no printer at all.
-class ImagePrinter final : public PrintTarget {
-public:
-    QPaintDevice* BeginJob(QString& why) override {
-        ++begun;
-        if (missing) {
-            why = QStringLiteral("プリンタが見つかりません。");
-            return nullptr;
-        }
-        page = QImage(496, 702, QImage::Format_RGB32); // 210.03 x 297.04 mm
-        page.fill(Qt::white);
-        page.setDotsPerMeterX(2362); // 60 dpi
-        page.setDotsPerMeterY(2362);
-        return &page;
-    }
-    bool EndJob(QString&) override {
-        ++ended;
-        if (atEnd) atEnd();
-        return true;
-    }
-    bool missing = false;
-    int begun = 0, ended = 0;
-    QImage page;
-    std::function<void()> atEnd; // looks at the window while the job is still open
-};
-
-class AnsweringPrompts final : public OutputPrompts {
-public:
-    bool OfferPdf(QWidget*, const QString& why) override {
-        offers << why;
-        if (onOffer) std::exchange(onOffer, nullptr)(); // once: a nested question asks no more
-        return savePdf;
-    }
-    QString PdfPath(QWidget*, const QString&) override { return path; }
-    void Tell(QWidget*, const QString& text) override {
-        told << text;
-        if (onTell) onTell();
-    }
-    bool savePdf = false;
-    QString path;
-    QStringList offers, told;
-    std::function<void()> onOffer; // what the user does while the question is up
-    std::function<void()> onTell;  // ... or while a message is up
-};
+using test::AnsweringPrompts;
+using test::ImagePrinter;
 
 class KeepingClipboard final : public ClipboardPort {
 public:
@@ -227,7 +186,7 @@ TEST(SystemPrinter, NoPrinterIsSaidInJapanese) {
     if (!QPrinterInfo::availablePrinters().isEmpty()) GTEST_SKIP() << "a printer is installed";
     SystemPrintTarget target;
     QString why;
-    EXPECT_EQ(target.BeginJob(why), nullptr);
+    EXPECT_EQ(target.BeginJob(QStringLiteral("PLOVA"), why), nullptr);
     EXPECT_EQ(why, QString::fromUtf8(kNoPrinterText));
 }
 
