@@ -6,7 +6,6 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
-#include <QShortcut>
 #include <QWheelEvent>
 #include <algorithm>
 
@@ -256,29 +255,65 @@ void CanvasWindow::closeEvent(QCloseEvent* e) {
     Back();
 }
 
-// The keys a viewer answers, in the scroll bars' own steps, wherever the focus is in the window
-// (the buttons take Space and Enter, not these).
+// The keys a viewer answers, in the scroll bars' own steps, wherever the focus is in the window:
+// the buttons would take the arrows to move the focus, and they keep Space and Enter.
 void CanvasWindow::AddKeys() {
-    auto key = [this](QKeySequence k, auto action) {
-        auto* s = new QShortcut(k, this);
-        s->setContext(Qt::WindowShortcut);
-        connect(s, &QShortcut::activated, this, action);
-    };
-    auto step = [](QScrollBar* bar, QAbstractSlider::SliderAction a) {
-        return [bar, a] {
-            if (bar->isVisibleTo(bar->parentWidget())) bar->triggerAction(a);
-        };
-    };
-    key(Qt::Key_PageUp, step(vBar_, QAbstractSlider::SliderPageStepSub));
-    key(Qt::Key_PageDown, step(vBar_, QAbstractSlider::SliderPageStepAdd));
-    key(Qt::Key_Up, step(vBar_, QAbstractSlider::SliderSingleStepSub));
-    key(Qt::Key_Down, step(vBar_, QAbstractSlider::SliderSingleStepAdd));
-    key(Qt::Key_Home, step(vBar_, QAbstractSlider::SliderToMinimum));
-    key(Qt::Key_End, step(vBar_, QAbstractSlider::SliderToMaximum));
-    key(Qt::Key_Left, step(hBar_, QAbstractSlider::SliderSingleStepSub));
-    key(Qt::Key_Right, step(hBar_, QAbstractSlider::SliderSingleStepAdd));
-    key(QKeySequence::Save, [this] { OnSave(); });
-    key(QKeySequence::Print, [this] { OnPrintDialog(); });
+    for (QWidget* w :
+         std::initializer_list<QWidget*>{print_, metaFile_, bitMap_, back_, exit_, hBar_, vBar_})
+        w->installEventFilter(this);
+}
+
+bool CanvasWindow::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::KeyPress && HandleKey(*static_cast<QKeyEvent*>(event)))
+        return true;
+    return QWidget::eventFilter(watched, event);
+}
+
+bool CanvasWindow::HandleKey(const QKeyEvent& e) {
+    if (e.matches(QKeySequence::Save)) {
+        OnSave();
+        return true;
+    }
+    if (e.matches(QKeySequence::Print)) {
+        OnPrintDialog();
+        return true;
+    }
+    if (e.modifiers() & ~Qt::KeypadModifier) return false;
+    QScrollBar* bar = vBar_;
+    QAbstractSlider::SliderAction action;
+    switch (e.key()) {
+    case Qt::Key_PageUp:
+        action = QAbstractSlider::SliderPageStepSub;
+        break;
+    case Qt::Key_PageDown:
+        action = QAbstractSlider::SliderPageStepAdd;
+        break;
+    case Qt::Key_Up:
+        action = QAbstractSlider::SliderSingleStepSub;
+        break;
+    case Qt::Key_Down:
+        action = QAbstractSlider::SliderSingleStepAdd;
+        break;
+    case Qt::Key_Home:
+        action = QAbstractSlider::SliderToMinimum;
+        break;
+    case Qt::Key_End:
+        action = QAbstractSlider::SliderToMaximum;
+        break;
+    case Qt::Key_Left:
+        bar = hBar_;
+        action = QAbstractSlider::SliderSingleStepSub;
+        break;
+    case Qt::Key_Right:
+        bar = hBar_;
+        action = QAbstractSlider::SliderSingleStepAdd;
+        break;
+    default:
+        return false;
+    }
+    // A hidden bar (size A) moves nothing.
+    if (bar->isVisibleTo(this)) bar->triggerAction(action);
+    return true;
 }
 
 // The wheel anywhere over the window moves the page as it moves over a bar: lines of the
@@ -303,6 +338,7 @@ void CanvasWindow::keyPressEvent(QKeyEvent* e) {
         Back();
         return;
     }
+    if (HandleKey(*e)) return;
     QWidget::keyPressEvent(e);
 }
 

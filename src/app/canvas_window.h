@@ -80,6 +80,7 @@ protected:
     void closeEvent(QCloseEvent* e) override;
     void keyPressEvent(QKeyEvent* e) override;
     void resizeEvent(QResizeEvent* e) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void wheelEvent(QWheelEvent* e) override;
 
 private:
@@ -88,6 +89,7 @@ private:
     void DrawShown(std::optional<Outline> wanted);
     void PointerTwips(PointMm at, double& xw, double& yw) const;
     void AddKeys();
+    bool HandleKey(const QKeyEvent& e);
 
     DesktopState& state_;
     ScreenTwips twips_;

@@ -7,6 +7,7 @@
 #include <QTranslator>
 #include <iostream>
 
+#include "app/about_box.h"
 #include "app/app_state.h"
 #include "app/clipboard_export.h"
 #include "app/main_window.h"
@@ -37,6 +38,9 @@ int RunDesktopApp(int argc, char** argv) {
     }
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("plova"));
+    QApplication::setWindowIcon(ProgramIcon()); // every window
+    // The desktop entry's name: window managers and clipboard managers match the program by it.
+    QGuiApplication::setDesktopFileName(QStringLiteral("plova"));
     ApplyDesktopFont(app);
     // Our windows speak Japanese; Qt's own dialogs (the file dialog of the PDF save) follow.
     QTranslator qtTexts;

@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <string_view>
 
+#include "app/about_box.h"
 #include "app/output_commands.h"
 #include "app/output_prompts.h"
 #include "app/print_queues.h"
@@ -188,6 +189,7 @@ UsageHelpWindow::UsageHelpWindow(QWidget* parent, QStringList candidates)
     setWindowTitle(QStringLiteral("PLOVAの使い方"));
     printButton_ = new QPushButton(QStringLiteral("印刷"), this);
     backButton_ = new QPushButton(QStringLiteral("戻る"), this);
+    aboutButton_ = new QPushButton(QStringLiteral("バージョン情報"), this);
     textBox_ = new QPlainTextEdit(this);
     textBox_->setReadOnly(true);
     textBox_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
@@ -202,6 +204,7 @@ UsageHelpWindow::UsageHelpWindow(QWidget* parent, QStringList candidates)
 
     connect(printButton_, &QPushButton::clicked, this, &UsageHelpWindow::Print);
     connect(backButton_, &QPushButton::clicked, this, &UsageHelpWindow::Back);
+    connect(aboutButton_, &QPushButton::clicked, this, [this] { ShowAboutBox(this); });
 
     // Inner area and place as designed, in twips.
     resize(Twips(9885, false), Twips(7425, true));
@@ -219,6 +222,8 @@ void UsageHelpWindow::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
     printButton_->setGeometry(Twips(240, false), 0, Twips(975, false), Twips(375, true));
     backButton_->setGeometry(Twips(1560, false), 0, Twips(975, false), Twips(375, true));
+    // Beside the designed buttons, one button's step further on.
+    aboutButton_->setGeometry(Twips(2880, false), 0, Twips(1395, false), Twips(375, true));
     // As designed the box starts 15 twips above the buttons' bottom edge; here it starts just
     // below them, so no button edge is hidden. It takes the rest of the window when resized.
     const int top = Twips(375, true) + 1;

@@ -91,6 +91,7 @@ public:
     QPlainTextEdit* textBox() const { return textBox_; }
     QPushButton* printButton() const { return printButton_; }
     QPushButton* backButton() const { return backButton_; }
+    QPushButton* aboutButton() const { return aboutButton_; }
     // Where "印刷" prints and who answers its questions (the system's printer and dialogs
     // unless given); both outlive the window.
     void SetOutput(PrintTarget* printer, OutputPrompts* prompts);
@@ -115,6 +116,7 @@ private:
     QPlainTextEdit* textBox_ = nullptr;
     QPushButton* printButton_ = nullptr;
     QPushButton* backButton_ = nullptr;
+    QPushButton* aboutButton_ = nullptr;
     PrintTarget* printer_ = nullptr;
     OutputPrompts* prompts_ = nullptr;
     // The system's, made at the first print when none was given.

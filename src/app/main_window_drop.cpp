@@ -1,0 +1,71 @@
+// Files dropped on the main window or on one of its slot boxes.
+
+#include <QDir>
+#include <QDropEvent>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QMimeData>
+#include <algorithm>
+
+#include "app/main_window.h"
+#include "app/slot_box.h"
+
+namespace plova {
+
+QStringList MainWindow::DropFiles(QStringList paths) {
+    std::stable_sort(paths.begin(), paths.end(), [](const QString& a, const QString& b) {
+        const QString na = QFileInfo(a).fileName(), nb = QFileInfo(b).fileName();
+        const int c = na.compare(nb, Qt::CaseInsensitive);
+        return c != 0 ? c < 0 : na < nb;
+    });
+    QStringList unplaced;
+    for (const QString& path : paths) {
+        const QString name = QFileInfo(path).fileName();
+        SlotBox* target = nullptr;
+        // Slot by slot, so that a format and a numeric file that both match "*.dat" land in
+        // the same slot, one after the other.
+        for (int s = 0; s < kSlotCount && !target; ++s)
+            for (int k = 0; k < kFileKinds && !target; ++k)
+                if (boxes_[k][s]->text().isEmpty() &&
+                    MatchesPattern(pickers_[k]->patternBox()->text(), name))
+                    target = boxes_[k][s];
+        if (target)
+            target->setText(path);
+        else
+            unplaced << path;
+    }
+    return unplaced;
+}
+
+// The first file into the box it was dropped on, the others as on the window.
+void MainWindow::OnFilesDropped(int number, QStringList paths) {
+    if (paths.isEmpty()) return;
+    if (SlotBox* box = slotBox(number)) box->setText(paths.takeFirst());
+    if (number == targetBox_) targetBox_ = 0;
+    TellUnplaced(DropFiles(paths));
+}
+
+void MainWindow::TellUnplaced(const QStringList& paths) {
+    if (paths.isEmpty()) return;
+    QStringList names;
+    for (const QString& p : paths) names << QDir::toNativeSeparators(p);
+    ReportFailure(QStringLiteral("次のファイルを入れる空きの欄がありません。\n") +
+                  names.join(u'\n'));
+}
+
+void MainWindow::dragEnterEvent(QDragEnterEvent* e) {
+    if (!DroppedFiles(e->mimeData()).isEmpty()) e->acceptProposedAction();
+}
+
+void MainWindow::dragMoveEvent(QDragMoveEvent* e) {
+    if (!DroppedFiles(e->mimeData()).isEmpty()) e->acceptProposedAction();
+}
+
+void MainWindow::dropEvent(QDropEvent* e) {
+    const QStringList files = DroppedFiles(e->mimeData());
+    if (files.isEmpty()) return;
+    e->acceptProposedAction();
+    TellUnplaced(DropFiles(files));
+}
+
+} // namespace plova
