@@ -34,6 +34,7 @@ protected:
     void mousePressEvent(QMouseEvent* e) override { window_.PagePress(ToMm(e)); }
     void mouseMoveEvent(QMouseEvent* e) override { window_.PageMove(e->buttons(), ToMm(e)); }
     void mouseReleaseEvent(QMouseEvent* e) override { window_.PageRelease(ToMm(e)); }
+    void wheelEvent(QWheelEvent* e) override { window_.Wheel(*e); }
 
 private:
     PointMm ToMm(const QMouseEvent* e) const {
@@ -319,18 +320,19 @@ bool CanvasWindow::HandleKey(const QKeyEvent& e) {
 // The wheel anywhere over the window moves the page as it moves over a bar: lines of the
 // desktop's setting, each one small step; Shift or a sideways wheel moves it sideways.
 void CanvasWindow::wheelEvent(QWheelEvent* e) {
-    QPoint delta = e->angleDelta();
-    if (e->modifiers() & Qt::ShiftModifier) delta = QPoint(delta.y() ? delta.y() : delta.x(), 0);
+    Wheel(*e);
+}
+
+void CanvasWindow::Wheel(QWheelEvent& e) {
+    e.accept();
+    QPoint delta = e.angleDelta();
+    if (e.modifiers() & Qt::ShiftModifier) delta = QPoint(delta.y() ? delta.y() : delta.x(), 0);
     QScrollBar* bar = delta.x() != 0 ? hBar_ : vBar_;
-    if (bar == hBar_ && !hBar_->isVisibleTo(this)) {
-        e->accept();
-        return;
-    }
+    if (!bar->isVisibleTo(this)) return;
     wheelAngle_ += bar == hBar_ ? delta.x() : delta.y();
     const int notches = wheelAngle_ / 120; // 120 eighths of a degree is one notch
     wheelAngle_ -= notches * 120;
     bar->setValue(bar->value() - notches * QApplication::wheelScrollLines() * bar->singleStep());
-    e->accept();
 }
 
 void CanvasWindow::keyPressEvent(QKeyEvent* e) {

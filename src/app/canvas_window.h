@@ -11,6 +11,7 @@
 #include "app/twips.h"
 
 class QScrollBar;
+class QWheelEvent;
 
 namespace plova {
 
@@ -52,6 +53,8 @@ public:
     void PagePress(PointMm at);
     void PageMove(Qt::MouseButtons buttons, PointMm at);
     void PageRelease(PointMm at);
+    // The wheel over the page or the window.
+    void Wheel(QWheelEvent& e);
     // Removes the rectangle left on the page (back, print, bitmap): BandEnd and BandTrack become
     // (0, 0), BandAnchor stays.
     void EraseBand();

@@ -12,12 +12,19 @@
 
 namespace plova {
 
-QStringList MainWindow::DropFiles(QStringList paths) {
+namespace {
+// By file name, as the file lists sort them.
+void SortByName(QStringList& paths) {
     std::stable_sort(paths.begin(), paths.end(), [](const QString& a, const QString& b) {
         const QString na = QFileInfo(a).fileName(), nb = QFileInfo(b).fileName();
         const int c = na.compare(nb, Qt::CaseInsensitive);
         return c != 0 ? c < 0 : na < nb;
     });
+}
+} // namespace
+
+QStringList MainWindow::DropFiles(QStringList paths) {
+    SortByName(paths);
     QStringList unplaced;
     for (const QString& path : paths) {
         const QString name = QFileInfo(path).fileName();
@@ -40,6 +47,7 @@ QStringList MainWindow::DropFiles(QStringList paths) {
 // The first file into the box it was dropped on, the others as on the window.
 void MainWindow::OnFilesDropped(int number, QStringList paths) {
     if (paths.isEmpty()) return;
+    SortByName(paths);
     if (SlotBox* box = slotBox(number)) box->setText(paths.takeFirst());
     if (number == targetBox_) targetBox_ = 0;
     TellUnplaced(DropFiles(paths));

@@ -21,9 +21,13 @@ xcb_atom_t Atom(xcb_connection_t* c, const char* name) {
 } // namespace
 
 void ClearNativeTitle(QWidget& window) {
+    // Only on the X11 platform itself: others (offscreen) may offer the interface without a
+    // connection of ours.
+    if (QGuiApplication::platformName() != QLatin1String("xcb") || !window.windowTitle().isEmpty())
+        return;
     auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-    if (!x11 || !window.windowTitle().isEmpty()) return;
-    xcb_connection_t* c = x11->connection();
+    xcb_connection_t* c = x11 ? x11->connection() : nullptr;
+    if (!c) return;
     const auto w = static_cast<xcb_window_t>(window.winId());
     const xcb_atom_t utf8 = Atom(c, "UTF8_STRING");
     // Both the EWMH name and the old one: a window manager reads one or the other.

@@ -18,10 +18,11 @@ QPrinterInfo DefaultPrinter() {
 }
 } // namespace
 
+// The layout first: setting it would take the full page back.
 void PlaceOnSheet(QPrinter& printer) {
-    printer.setFullPage(true);
     printer.setPageLayout(
         QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(0, 0, 0, 0)));
+    printer.setFullPage(true);
 }
 
 SystemPrintTarget::SystemPrintTarget() = default;
