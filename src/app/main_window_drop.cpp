@@ -44,11 +44,17 @@ QStringList MainWindow::DropFiles(QStringList paths) {
     return unplaced;
 }
 
-// The first file into the box it was dropped on, the others as on the window.
+// Into the box it was dropped on, the first file of the box's kind (or the first file when
+// none matches its pattern: the user chose the box); the others as on the window.
 void MainWindow::OnFilesDropped(int number, QStringList paths) {
-    if (paths.isEmpty()) return;
+    SlotBox* box = slotBox(number);
+    if (paths.isEmpty() || !box) return;
     SortByName(paths);
-    if (SlotBox* box = slotBox(number)) box->setText(paths.takeFirst());
+    const QString pattern = pickers_[number / 10 - 1]->patternBox()->text();
+    qsizetype first = 0;
+    while (first < paths.size() && !MatchesPattern(pattern, QFileInfo(paths[first]).fileName()))
+        ++first;
+    box->setText(paths.takeAt(first < paths.size() ? first : 0));
     if (number == targetBox_) targetBox_ = 0;
     TellUnplaced(DropFiles(paths));
 }

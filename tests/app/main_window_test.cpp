@@ -427,10 +427,13 @@ TEST_F(MainWindowTest, FilesDroppedOnABoxOrTheWindowFillTheBoxesOfTheirKind) {
     ASSERT_EQ(reporter_.messages.size(), 1u);
     EXPECT_NE(reporter_.messages[0].second.find("notes.md"), std::string::npos);
 
-    // Several on a box: the first into it, the rest as on the window.
-    DropOn(w->slotBox(16), {DataFile("b.dat"), DataFile("a.dat")});
+    // Several on a box: the first of the box's kind into it, the rest as on the window.
+    DropOn(w->slotBox(16), {DataFile("b.dat"), DataFile("a.dat"), DataFile("c.txt")});
     EXPECT_EQ(BoxText(*w, 16), DataFile("a.dat"));
     EXPECT_EQ(BoxText(*w, 13), DataFile("b.dat"));
+    EXPECT_EQ(BoxText(*w, 32), DataFile("c.txt"));
+    DropOn(w->slotBox(36), {DataFile("g1.dat"), DataFile("c1.txt")});
+    EXPECT_EQ(BoxText(*w, 36), DataFile("c1.txt")) << "the comment file, not the first name";
 }
 
 TEST(DriveList, TheRootTheHomeVolumeAndRemovableOrUserMountedVolumes) {
