@@ -8,6 +8,7 @@
 #include <QScrollBar>
 #include <QWheelEvent>
 #include <algorithm>
+#include <cmath>
 
 #include "app/canvas_geometry.h"
 #include "app/command_button.h"
@@ -29,7 +30,7 @@ protected:
     void paintEvent(QPaintEvent*) override {
         QPainter p(this);
         p.fillRect(rect(), Qt::white);
-        p.drawImage(0, 0, window_.PageImage());
+        p.drawImage(0, 0, window_.ShownImage());
     }
     void mousePressEvent(QMouseEvent* e) override { window_.PagePress(ToMm(e)); }
     void mouseMoveEvent(QMouseEvent* e) override { window_.PageMove(e->buttons(), ToMm(e)); }
@@ -127,6 +128,7 @@ void CanvasWindow::resizeEvent(QResizeEvent* e) {
 
 void CanvasWindow::SetPage(const QImage& page) {
     page_ = page.convertToFormat(QImage::Format_RGB32);
+    sharp_ = QImage();
     shown_.reset();
     picture_->setGeometry(twips_.X(PageLeft()), twips_.Y(PageTop()), page_.width(), page_.height());
     picture_->update();
@@ -162,7 +164,26 @@ void CanvasWindow::DrawShown(std::optional<Outline> wanted) {
     if (shown_ == wanted) return;
     if (shown_) InvertOutline(page_, shown_->first, shown_->second);
     if (wanted) InvertOutline(page_, wanted->first, wanted->second);
+    if (!sharp_.isNull()) {
+        const double r = sharp_.devicePixelRatio();
+        if (shown_) InvertOutline(sharp_, shown_->first, shown_->second, r);
+        if (wanted) InvertOutline(sharp_, wanted->first, wanted->second, r);
+    }
     shown_ = wanted;
+    picture_->update();
+}
+
+void CanvasWindow::SetSharpPage(const QImage& sharp) {
+    // Only a picture of this page at a larger ratio takes the page picture's place.
+    const double r = sharp.devicePixelRatio();
+    if (sharp.isNull() || r <= 1.0 || std::abs(sharp.width() - page_.width() * r) > r + 1 ||
+        std::abs(sharp.height() - page_.height() * r) > r + 1) {
+        sharp_ = QImage();
+    } else {
+        sharp_ = sharp.convertToFormat(QImage::Format_RGB32);
+        sharp_.setDevicePixelRatio(r);
+        if (shown_) InvertOutline(sharp_, shown_->first, shown_->second, r);
+    }
     picture_->update();
 }
 

@@ -28,6 +28,11 @@ public:
     // sideways.
     void SetView(std::int32_t viewWidth, std::int32_t viewHeight, bool horizontalBar);
     void SetPage(const QImage& page);
+    // The page drawn at the screen's device pixel ratio, shown in place of the page picture
+    // (same layout); a null image shows the page picture itself.
+    void SetSharpPage(const QImage& sharp);
+    // What the view paints: the sharp page where there is one, else the page picture.
+    const QImage& ShownImage() const { return sharp_.isNull() ? page_ : sharp_; }
     // The page picture as it is shown, the selection outline included while one is drawn.
     const QImage& PageImage() const { return page_; }
     // The page picture as drawn, without the selection outline.
@@ -97,6 +102,7 @@ private:
     DesktopState& state_;
     ScreenTwips twips_;
     QImage page_;
+    QImage sharp_; // the page at the device pixel ratio, the outline inverted on it as on page_
     std::optional<Outline> shown_; // the outline inverted on page_ right now
     bool leaving_ = false;
     bool leftDragged_ = false; // the left button moved since the last press

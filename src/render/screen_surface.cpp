@@ -1,5 +1,7 @@
 #include "render/screen_surface.h"
 
+#include <cmath>
+
 #include <QPainter>
 #include <cstring>
 #include <string>
@@ -195,6 +197,7 @@ struct ScreenSurface::Impl {
     bool mirror = false;
     bool hasVirtual = true;
     bool stamping = true;
+    double dpr = 1.0;
     std::function<void()> onChange;
     QtTextMeasurer measurer;
     std::vector<CellFont> fonts;
@@ -239,16 +242,24 @@ struct ScreenSurface::Impl {
     }
 };
 
-ScreenSurface::ScreenSurface(float twipsPerPixelX, float twipsPerPixelY, bool withVirtualCanvas)
+ScreenSurface::ScreenSurface(float twipsPerPixelX, float twipsPerPixelY, bool withVirtualCanvas,
+                             double devicePixelRatio)
     : DrawSurface(kTwipsPerMm / twipsPerPixelX, kTwipsPerMm / twipsPerPixelY, 1, 1,
                   SurfaceTraits{2, 3.1415, 1, false, false}),
       impl_(std::make_unique<Impl>(twipsPerPixelX)) {
     const int w = RoundHalfEven(kPageWidthTwips / double(twipsPerPixelX));
     const int h = RoundHalfEven(kPageHeightTwips / double(twipsPerPixelY));
     impl_->hasVirtual = withVirtualCanvas;
+    // A picture for a scaled screen has more pixels than the page has screen pixels; the painter
+    // scales to it, stamps (pixel copies) cannot.
+    impl_->dpr = devicePixelRatio;
+    impl_->stamping = devicePixelRatio == 1.0;
     for (Picture* pic : {&impl_->page, &impl_->virt}) {
         if (pic == &impl_->virt && !withVirtualCanvas) break;
-        pic->img = QImage(std::max(1, w), std::max(1, h), QImage::Format_RGB32);
+        pic->img =
+            QImage(std::max(1, int(std::lround(w * devicePixelRatio))),
+                   std::max(1, int(std::lround(h * devicePixelRatio))), QImage::Format_RGB32);
+        pic->img.setDevicePixelRatio(devicePixelRatio);
         pic->img.fill(Qt::white);
     }
 }
@@ -270,7 +281,7 @@ TextMeasurer& ScreenSurface::Measurer() {
     return impl_->measurer;
 }
 void ScreenSurface::SetStamping(bool on) {
-    impl_->stamping = on;
+    impl_->stamping = on && impl_->dpr == 1.0;
 }
 
 void ScreenSurface::DoSetPen(std::int16_t style, std::int32_t width, Rgb colour) {

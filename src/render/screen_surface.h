@@ -44,7 +44,10 @@ public:
     // (794 x 1123 pixels at 15), white.
     // Without the virtual canvas (headless drawing, which shows nothing while it runs) series
     // elements go to the page picture only; VirtualPage() is then an empty image.
-    ScreenSurface(float twipsPerPixelX, float twipsPerPixelY, bool withVirtualCanvas = true);
+    // devicePixelRatio > 1 draws the same page for a scaled screen: pictures of that many device
+    // pixels per screen pixel (the image's devicePixelRatio), same layout, finer lines and text.
+    ScreenSurface(float twipsPerPixelX, float twipsPerPixelY, bool withVirtualCanvas = true,
+                  double devicePixelRatio = 1.0);
     ~ScreenSurface() override;
 
     const QImage& Page() const;        // the canvas picture

@@ -264,6 +264,29 @@ TEST_F(CanvasTest, TheViewGrowsWithTheWindowAndTheMainWindowKeepsItsSize) {
     EXPECT_EQ(main_->size(), QSize(605, 448)); // 9075 x 6720 twips
 }
 
+// On a scaled screen the view paints the page drawn at the device pixel ratio, the outline
+// inverted on it too; the page picture (what the copies take) stays at screen pixels.
+TEST_F(CanvasTest, ASharpPageIsShownWithTheOutlineAndThePagePictureStays) {
+    CanvasWindow* c = Draw('a');
+    const QImage page = c->PageImage();
+    QImage sharp(page.width() * 2, page.height() * 2, QImage::Format_RGB32);
+    sharp.fill(Qt::white);
+    sharp.setDevicePixelRatio(2.0);
+    c->SetSharpPage(sharp);
+    EXPECT_EQ(c->ShownImage().size(), sharp.size());
+    Drag(*c, {100, 120}, {300, 260});
+    const QImage& shown = c->ShownImage();
+    for (QPoint d : {QPoint(200, 240), QPoint(201, 241), QPoint(601, 400), QPoint(400, 521)})
+        EXPECT_EQ(shown.pixel(d), qRgb(0, 0, 0)) << d.x() << "," << d.y();
+    EXPECT_EQ(shown.pixel(202, 242), qRgb(255, 255, 255)) << "one screen pixel wide";
+    EXPECT_EQ(c->PageImage().pixel(100, 120), qRgb(0, 0, 0)) << "the page picture has it too";
+    c->EraseBand();
+    EXPECT_EQ(c->ShownImage(), sharp) << "erased exactly";
+    EXPECT_EQ(c->PageImage(), page);
+    c->SetSharpPage(QImage(10, 10, QImage::Format_RGB32));
+    EXPECT_EQ(c->ShownImage().size(), page.size()) << "a picture of another size is not shown";
+}
+
 TEST_F(CanvasTest, BackErasesTheRectangleAndTheNextWindowOpensWhereThisOneWas) {
     CanvasWindow* c = Draw('c');
     EXPECT_EQ(c->pos(), QPoint(67, 33)); // 1000, 500 twips
