@@ -29,10 +29,6 @@ void DialogPrompts::Tell(QWidget* parent, const QString& text) {
     QMessageBox::warning(parent, QString::fromUtf8(kOutputTitle), text);
 }
 
-} // namespace plova
-
-namespace plova {
-
 // A name typed without an ending gets the chosen filter's, as users of other programs expect.
 QString DialogPrompts::SavePagePath(QWidget* parent, const QString& suggested) {
     QString filter;
