@@ -22,16 +22,29 @@ QString ExecutableFolder() {
 }
 } // namespace
 
+bool IsPortableFolder(const QString& exeDir) {
+    if (exeDir.isEmpty()) return false;
+    const QDir dir(exeDir);
+    if (QFileInfo::exists(dir.filePath(QString::fromLatin1(kPortableMark)))) return true;
+    for (int kind = 1; kind <= 3; ++kind)
+        if (QFileInfo::exists(dir.filePath(QStringLiteral("stock%1.txt").arg(kind)))) return true;
+    return false;
+}
+
+QString UserDataFolder() {
+    // The same folder AppDataLocation names for the application "plova", also without an
+    // application object.
+    return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + "/plova";
+}
+
 QString ProgramFolder() {
     if (!Override().isEmpty()) return Override();
     const QString env = qEnvironmentVariable("PLOVA_PROGRAM_DIR");
     if (!env.isEmpty()) return QDir(env).absolutePath();
     const QString exeDir = ExecutableFolder();
-    if (!exeDir.isEmpty() && QFileInfo(exeDir).isWritable()) return exeDir;
-    // The same folder AppDataLocation names for the application "plova", also without an
-    // application object; made here so that the lists can be found again by the next run.
-    const QString data =
-        QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + "/plova";
+    if (IsPortableFolder(exeDir)) return exeDir;
+    // Made here so that the lists can be found again by the next run.
+    const QString data = UserDataFolder();
     QDir().mkpath(data);
     return data;
 }

@@ -1,6 +1,7 @@
 #include "app/canvas_geometry.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace plova {
 
@@ -32,13 +33,17 @@ int AutoScrollValue(const BarSpec& bar, bool vertical, int value, int maximum, d
     return value;
 }
 
-void InvertOutline(QImage& picture, QPoint a, QPoint b) {
+void InvertOutline(QImage& picture, QPoint a, QPoint b, double scale) {
     const int x1 = std::min(a.x(), b.x()), x2 = std::max(a.x(), b.x());
     const int y1 = std::min(a.y(), b.y()), y2 = std::max(a.y(), b.y());
-    auto flip = [&picture](int x, int y) {
-        if (x < 0 || y < 0 || x >= picture.width() || y >= picture.height()) return;
-        auto* line = reinterpret_cast<QRgb*>(picture.scanLine(y));
-        line[x] ^= 0x00FFFFFFu;
+    auto device = [scale](int v) { return static_cast<int>(std::floor(v * scale)); };
+    auto flip = [&picture, &device](int x, int y) {
+        for (int dy = device(y); dy < std::max(device(y + 1), device(y) + 1); ++dy) {
+            if (dy < 0 || dy >= picture.height()) continue;
+            auto* line = reinterpret_cast<QRgb*>(picture.scanLine(dy));
+            for (int dx = device(x); dx < std::max(device(x + 1), device(x) + 1); ++dx)
+                if (dx >= 0 && dx < picture.width()) line[dx] ^= 0x00FFFFFFu;
+        }
     };
     for (int x = x1; x <= x2; ++x) {
         flip(x, y1);

@@ -29,7 +29,8 @@ bool InsideBar(const BarSpec& bar, double xw, double yw);
 int AutoScrollValue(const BarSpec& bar, bool vertical, int value, int maximum, double pointer);
 
 // Inverts the outline of the axis-parallel rectangle with corners a and b (pixels, both
-// included), each pixel once, so that a second call restores the picture exactly.
-void InvertOutline(QImage& picture, QPoint a, QPoint b);
+// included), each pixel once, so that a second call restores the picture exactly. On a picture
+// of `scale` device pixels per pixel each outline pixel is the block of device pixels it covers.
+void InvertOutline(QImage& picture, QPoint a, QPoint b, double scale = 1.0);
 
 } // namespace plova

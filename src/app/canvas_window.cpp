@@ -1,10 +1,14 @@
 #include "app/canvas_window.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
+#include <QWheelEvent>
+#include <algorithm>
+#include <cmath>
 
 #include "app/canvas_geometry.h"
 #include "app/command_button.h"
@@ -26,11 +30,12 @@ protected:
     void paintEvent(QPaintEvent*) override {
         QPainter p(this);
         p.fillRect(rect(), Qt::white);
-        p.drawImage(0, 0, window_.PageImage());
+        p.drawImage(0, 0, window_.ShownImage());
     }
     void mousePressEvent(QMouseEvent* e) override { window_.PagePress(ToMm(e)); }
     void mouseMoveEvent(QMouseEvent* e) override { window_.PageMove(e->buttons(), ToMm(e)); }
     void mouseReleaseEvent(QMouseEvent* e) override { window_.PageRelease(ToMm(e)); }
+    void wheelEvent(QWheelEvent* e) override { window_.Wheel(*e); }
 
 private:
     PointMm ToMm(const QMouseEvent* e) const {
@@ -83,6 +88,7 @@ CanvasWindow::CanvasWindow(DesktopState& state, ScreenTwips twips, QWidget* pare
     connect(exit_, &QPushButton::clicked, this, &CanvasWindow::exitRequested);
     connect(hBar_, &QScrollBar::valueChanged, this, &CanvasWindow::DoHScroll);
     connect(vBar_, &QScrollBar::valueChanged, this, &CanvasWindow::DoVScroll);
+    AddKeys();
 
     SetPage(QImage(twips.Size(kPageWidthTwips, kPageHeightTwips), QImage::Format_RGB32));
     page_.fill(Qt::white);
@@ -97,21 +103,46 @@ QWidget* CanvasWindow::pagePicture() const {
 void CanvasWindow::SetView(std::int32_t viewWidth, std::int32_t viewHeight, bool horizontalBar) {
     resize(twips_.Size(viewWidth, viewHeight));
     hBar_->setVisible(horizontalBar);
+    designedView_ = {viewWidth, viewHeight};
+    state_.ViewWidth = viewWidth;
+    state_.ViewHeight = viewHeight;
+}
+
+// A window resized or maximised shows more of the page: the view is the inner area, and the
+// scroll bars' fractions move the page over what is left to see.
+void CanvasWindow::resizeEvent(QResizeEvent* e) {
+    QWidget::resizeEvent(e);
+    // At the designed size the view keeps its twips exactly (the pixels are rounded).
+    auto view = [](int pixels, int designedPixels, std::int32_t designed, float twipsPerPixel) {
+        return pixels == designedPixels
+                   ? designed
+                   : static_cast<std::int32_t>(std::lround(float(pixels) * twipsPerPixel));
+    };
+    state_.ViewWidth =
+        view(width(), twips_.X(designedView_.first), designedView_.first, twips_.perPixelX);
+    state_.ViewHeight =
+        view(height(), twips_.Y(designedView_.second), designedView_.second, twips_.perPixelY);
+    DoHScroll();
+    DoVScroll();
 }
 
 void CanvasWindow::SetPage(const QImage& page) {
     page_ = page.convertToFormat(QImage::Format_RGB32);
+    sharp_ = QImage();
     shown_.reset();
     picture_->setGeometry(twips_.X(PageLeft()), twips_.Y(PageTop()), page_.width(), page_.height());
     picture_->update();
 }
 
+// A view wider or taller than the page (a maximised window) keeps the page at its corner.
 float CanvasWindow::PageLeft() const {
-    return PageOffset(state_.PageWidth, state_.ViewWidth, hBar_->value(), hBar_->maximum());
+    return PageOffset(state_.PageWidth, std::min(state_.ViewWidth, state_.PageWidth),
+                      hBar_->value(), hBar_->maximum());
 }
 
 float CanvasWindow::PageTop() const {
-    return PageOffset(state_.PageHeight, state_.ViewHeight, vBar_->value(), vBar_->maximum());
+    return PageOffset(state_.PageHeight, std::min(state_.ViewHeight, state_.PageHeight),
+                      vBar_->value(), vBar_->maximum());
 }
 
 void CanvasWindow::DoHScroll() {
@@ -133,7 +164,26 @@ void CanvasWindow::DrawShown(std::optional<Outline> wanted) {
     if (shown_ == wanted) return;
     if (shown_) InvertOutline(page_, shown_->first, shown_->second);
     if (wanted) InvertOutline(page_, wanted->first, wanted->second);
+    if (!sharp_.isNull()) {
+        const double r = sharp_.devicePixelRatio();
+        if (shown_) InvertOutline(sharp_, shown_->first, shown_->second, r);
+        if (wanted) InvertOutline(sharp_, wanted->first, wanted->second, r);
+    }
     shown_ = wanted;
+    picture_->update();
+}
+
+void CanvasWindow::SetSharpPage(const QImage& sharp) {
+    // Only a picture of this page at a larger ratio takes the page picture's place.
+    const double r = sharp.devicePixelRatio();
+    if (sharp.isNull() || r <= 1.0 || std::abs(sharp.width() - page_.width() * r) > r + 1 ||
+        std::abs(sharp.height() - page_.height() * r) > r + 1) {
+        sharp_ = QImage();
+    } else {
+        sharp_ = sharp.convertToFormat(QImage::Format_RGB32);
+        sharp_.setDevicePixelRatio(r);
+        if (shown_) InvertOutline(sharp_, shown_->first, shown_->second, r);
+    }
     picture_->update();
 }
 
@@ -149,6 +199,7 @@ void CanvasWindow::PointerTwips(PointMm at, double& xw, double& yw) const {
 }
 
 void CanvasWindow::PagePress(PointMm at) {
+    leftDragged_ = false;
     SelectionBand& b = state_.band;
     if (!IsZero(b.BandEnd)) {
         b.BandEnd = {};
@@ -160,6 +211,7 @@ void CanvasWindow::PagePress(PointMm at) {
 
 void CanvasWindow::PageMove(Qt::MouseButtons buttons, PointMm at) {
     if (buttons != Qt::LeftButton) return;
+    leftDragged_ = true;
     SelectionBand& b = state_.band;
     DrawShown(Outline{ToPixels(b.BandAnchor), ToPixels(at)});
     b.BandTrack = at;
@@ -177,6 +229,15 @@ void CanvasWindow::PageMove(Qt::MouseButtons buttons, PointMm at) {
 
 void CanvasWindow::PageRelease(PointMm at) {
     SelectionBand& b = state_.band;
+    // Only a left-button drag makes a rectangle: after a click or a drag with another button
+    // nothing is on the page, and the metafile copy takes the whole page, as the user sees it.
+    if (!leftDragged_) {
+        b.BandEnd = {};
+        b.BandTrack = {};
+        DrawShown(std::nullopt);
+        return;
+    }
+    leftDragged_ = false;
     b.BandEnd = at;
     double xw, yw;
     PointerTwips(at, xw, yw);
@@ -216,11 +277,91 @@ void CanvasWindow::closeEvent(QCloseEvent* e) {
     Back();
 }
 
+// The keys a viewer answers, in the scroll bars' own steps, wherever the focus is in the window:
+// the buttons would take the arrows to move the focus, and they keep Space and Enter.
+void CanvasWindow::AddKeys() {
+    for (QWidget* w :
+         std::initializer_list<QWidget*>{print_, metaFile_, bitMap_, back_, exit_, hBar_, vBar_})
+        w->installEventFilter(this);
+}
+
+bool CanvasWindow::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::KeyPress && HandleKey(*static_cast<QKeyEvent*>(event)))
+        return true;
+    return QWidget::eventFilter(watched, event);
+}
+
+bool CanvasWindow::HandleKey(const QKeyEvent& e) {
+    if (e.matches(QKeySequence::Save)) {
+        OnSave();
+        return true;
+    }
+    if (e.matches(QKeySequence::Print)) {
+        OnPrintDialog();
+        return true;
+    }
+    if (e.modifiers() & ~Qt::KeypadModifier) return false;
+    QScrollBar* bar = vBar_;
+    QAbstractSlider::SliderAction action;
+    switch (e.key()) {
+    case Qt::Key_PageUp:
+        action = QAbstractSlider::SliderPageStepSub;
+        break;
+    case Qt::Key_PageDown:
+        action = QAbstractSlider::SliderPageStepAdd;
+        break;
+    case Qt::Key_Up:
+        action = QAbstractSlider::SliderSingleStepSub;
+        break;
+    case Qt::Key_Down:
+        action = QAbstractSlider::SliderSingleStepAdd;
+        break;
+    case Qt::Key_Home:
+        action = QAbstractSlider::SliderToMinimum;
+        break;
+    case Qt::Key_End:
+        action = QAbstractSlider::SliderToMaximum;
+        break;
+    case Qt::Key_Left:
+        bar = hBar_;
+        action = QAbstractSlider::SliderSingleStepSub;
+        break;
+    case Qt::Key_Right:
+        bar = hBar_;
+        action = QAbstractSlider::SliderSingleStepAdd;
+        break;
+    default:
+        return false;
+    }
+    // A hidden bar (size A) moves nothing.
+    if (bar->isVisibleTo(this)) bar->triggerAction(action);
+    return true;
+}
+
+// The wheel anywhere over the window moves the page as it moves over a bar: lines of the
+// desktop's setting, each one small step; Shift or a sideways wheel moves it sideways.
+void CanvasWindow::wheelEvent(QWheelEvent* e) {
+    Wheel(*e);
+}
+
+void CanvasWindow::Wheel(QWheelEvent& e) {
+    e.accept();
+    QPoint delta = e.angleDelta();
+    if (e.modifiers() & Qt::ShiftModifier) delta = QPoint(delta.y() ? delta.y() : delta.x(), 0);
+    QScrollBar* bar = delta.x() != 0 ? hBar_ : vBar_;
+    if (!bar->isVisibleTo(this)) return;
+    wheelAngle_ += bar == hBar_ ? delta.x() : delta.y();
+    const int notches = wheelAngle_ / 120; // 120 eighths of a degree is one notch
+    wheelAngle_ -= notches * 120;
+    bar->setValue(bar->value() - notches * QApplication::wheelScrollLines() * bar->singleStep());
+}
+
 void CanvasWindow::keyPressEvent(QKeyEvent* e) {
     if (e->key() == Qt::Key_Escape) {
         Back();
         return;
     }
+    if (HandleKey(*e)) return;
     QWidget::keyPressEvent(e);
 }
 

@@ -11,6 +11,7 @@
 #include "app/twips.h"
 
 class QScrollBar;
+class QWheelEvent;
 
 namespace plova {
 
@@ -27,6 +28,11 @@ public:
     // sideways.
     void SetView(std::int32_t viewWidth, std::int32_t viewHeight, bool horizontalBar);
     void SetPage(const QImage& page);
+    // The page drawn at the screen's device pixel ratio, shown in place of the page picture
+    // (same layout); a null image shows the page picture itself.
+    void SetSharpPage(const QImage& sharp);
+    // What the view paints: the sharp page where there is one, else the page picture.
+    const QImage& ShownImage() const { return sharp_.isNull() ? page_ : sharp_; }
     // The page picture as it is shown, the selection outline included while one is drawn.
     const QImage& PageImage() const { return page_; }
     // The page picture as drawn, without the selection outline.
@@ -52,6 +58,8 @@ public:
     void PagePress(PointMm at);
     void PageMove(Qt::MouseButtons buttons, PointMm at);
     void PageRelease(PointMm at);
+    // The wheel over the page or the window.
+    void Wheel(QWheelEvent& e);
     // Removes the rectangle left on the page (back, print, bitmap): BandEnd and BandTrack become
     // (0, 0), BandAnchor stays.
     void EraseBand();
@@ -66,27 +74,41 @@ signals:
     void printRequested();
     void metaFileRequested();
     void bitMapRequested();
+    void saveRequested();        // Ctrl+S: "Save the page…"
+    void printDialogRequested(); // Ctrl+P: the system's print dialog, then the print
 
 protected:
     // The output commands (OutputCommands) answer these signals.
     virtual void OnPrint() { emit printRequested(); }
     virtual void OnMetaFile() { emit metaFileRequested(); }
     virtual void OnBitMap() { emit bitMapRequested(); }
+    virtual void OnSave() { emit saveRequested(); }
+    virtual void OnPrintDialog() { emit printDialogRequested(); }
 
     void closeEvent(QCloseEvent* e) override;
     void keyPressEvent(QKeyEvent* e) override;
+    void resizeEvent(QResizeEvent* e) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void wheelEvent(QWheelEvent* e) override;
 
 private:
     using Outline = std::pair<QPoint, QPoint>;
     QPoint ToPixels(PointMm p) const;
     void DrawShown(std::optional<Outline> wanted);
     void PointerTwips(PointMm at, double& xw, double& yw) const;
+    void AddKeys();
+    bool HandleKey(const QKeyEvent& e);
 
     DesktopState& state_;
     ScreenTwips twips_;
     QImage page_;
+    QImage sharp_; // the page at the device pixel ratio, the outline inverted on it as on page_
     std::optional<Outline> shown_; // the outline inverted on page_ right now
     bool leaving_ = false;
+    bool leftDragged_ = false; // the left button moved since the last press
+    int wheelAngle_ = 0;       // what the wheel turned short of a notch
+    std::pair<std::int32_t, std::int32_t> designedView_{kCanvasSizes[0].viewWidth,
+                                                        kCanvasSizes[0].viewHeight}; // twips
     PagePicture* picture_;
     CommandButton* print_;
     CommandButton* metaFile_;

@@ -7,12 +7,15 @@
 #include <QTranslator>
 #include <iostream>
 
+#include "app/about_box.h"
 #include "app/app_state.h"
 #include "app/clipboard_export.h"
 #include "app/main_window.h"
 #include "app/output_commands.h"
 #include "app/output_prompts.h"
+#include "app/print_queues.h"
 #include "app/print_target.h"
+#include "app/usage_help_window.h"
 #include "render/fonts.h"
 
 namespace plova {
@@ -35,6 +38,9 @@ int RunDesktopApp(int argc, char** argv) {
     }
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("plova"));
+    QApplication::setWindowIcon(ProgramIcon()); // every window
+    // The desktop entry's name: window managers and clipboard managers match the program by it.
+    QGuiApplication::setDesktopFileName(QStringLiteral("plova"));
     ApplyDesktopFont(app);
     // Our windows speak Japanese; Qt's own dialogs (the file dialog of the PDF save) follow.
     QTranslator qtTexts;
@@ -45,10 +51,13 @@ int RunDesktopApp(int argc, char** argv) {
     app.setQuitOnLastWindowClosed(false); // only "終了" ends the program
     DesktopState state;
     MainWindow main(state);
-    SystemPrintTarget printer;
+    SystemPrintTarget systemPrinter;
+    CupsQueues queues;
+    QueueCheckedTarget printer(systemPrinter, queues);
     DialogPrompts prompts;
     SystemClipboard clipboard;
     AttachOutputCommands(main, state, {&printer, &prompts, &clipboard});
+    main.helpWindow()->SetOutput(&printer, &prompts);
     // exit, not quit: quit would first ask the windows to close, and ours take a close as
     // "back" or "exit" themselves.
     QObject::connect(

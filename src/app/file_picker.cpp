@@ -3,6 +3,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFileInfo>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QSet>
@@ -17,17 +18,19 @@ namespace plova {
 
 namespace {
 
-// File systems that hold no user files: kept out of the drive list.
-bool IsSystemVolume(const QStorageInfo& v) {
+// File systems that hold no user files, wherever they are mounted.
+bool IsPseudoFileSystem(const QByteArray& type) {
     static const QSet<QByteArray> pseudo{
         "proc",     "sysfs",      "devtmpfs",    "devpts",   "cgroup",   "cgroup2", "mqueue",
         "autofs",   "securityfs", "debugfs",     "tracefs",  "pstore",   "bpf",     "fusectl",
         "configfs", "hugetlbfs",  "binfmt_misc", "squashfs", "efivarfs", "nsfs"};
-    if (pseudo.contains(v.fileSystemType())) return true;
-    const QString r = v.rootPath();
-    for (const char* sys : {"/proc", "/sys", "/dev", "/boot", "/snap", "/etc"})
-        if (r == sys || r.startsWith(QString(sys) + "/")) return true;
-    if (r.startsWith("/run") && !r.startsWith("/run/media/")) return true;
+    return pseudo.contains(type);
+}
+
+// Where desktops mount removable media and users mount their own volumes.
+bool IsUserMountPlace(const QString& root) {
+    for (const char* place : {"/media/", "/run/media/", "/mnt/"})
+        if (root.startsWith(QLatin1String(place))) return true;
     return false;
 }
 
@@ -54,26 +57,42 @@ bool ReadableFolder(const QString& path) {
 
 } // namespace
 
-std::vector<DriveEntry> ListDrives() {
+std::vector<DriveEntry> SelectDrives(const std::vector<VolumeInfo>& volumes,
+                                     const QString& homeVolume) {
     std::vector<DriveEntry> drives{{QStringLiteral("/"), QStringLiteral("/")}};
-    std::vector<DriveEntry> volumes;
-    for (const QStorageInfo& v : QStorageInfo::mountedVolumes()) {
-        if (!v.isValid() || !v.isReady() || v.isRoot() || IsSystemVolume(v)) continue;
-        if (!QFileInfo(v.rootPath()).isDir()) continue; // a file bind-mounted on its own
-        DriveEntry e{v.rootPath(), v.rootPath()};
-        if (!v.name().isEmpty()) e.display += QStringLiteral(" [%1]").arg(v.name());
-        if (std::none_of(volumes.begin(), volumes.end(),
+    std::vector<DriveEntry> kept;
+    for (const VolumeInfo& v : volumes) {
+        if (!v.ready || v.root == QStringLiteral("/") || IsPseudoFileSystem(v.fileSystemType))
+            continue;
+        if (v.root != homeVolume && !IsUserMountPlace(v.root)) continue;
+        DriveEntry e{v.root, v.root};
+        if (!v.name.isEmpty()) e.display += QStringLiteral(" [%1]").arg(v.name);
+        if (std::none_of(kept.begin(), kept.end(),
                          [&](const DriveEntry& d) { return d.root == e.root; }))
-            volumes.push_back(e);
+            kept.push_back(e);
     }
-    std::sort(volumes.begin(), volumes.end(),
+    std::sort(kept.begin(), kept.end(),
               [](const DriveEntry& a, const DriveEntry& b) { return a.root < b.root; });
-    drives.insert(drives.end(), volumes.begin(), volumes.end());
+    drives.insert(drives.end(), kept.begin(), kept.end());
     return drives;
+}
+
+std::vector<DriveEntry> ListDrives() {
+    std::vector<VolumeInfo> volumes;
+    for (const QStorageInfo& v : QStorageInfo::mountedVolumes()) {
+        if (!v.isValid() || !QFileInfo(v.rootPath()).isDir()) continue; // a file bind-mounted
+        volumes.push_back({v.rootPath(), v.fileSystemType(), v.name(), v.isReady()});
+    }
+    return SelectDrives(volumes, QStorageInfo(QDir::homePath()).rootPath());
 }
 
 QString JoinFolderFile(const QString& folder, const QString& name) {
     return folder.endsWith(u'/') ? folder + name : folder + u'/' + name;
+}
+
+bool MatchesPattern(const QString& pattern, const QString& name) {
+    if (!PatternAccepted(pattern)) return false;
+    return QDir::match(NameFilters(pattern), name);
 }
 
 bool PatternAccepted(const QString& pattern) {
@@ -118,6 +137,26 @@ FilePicker::FilePicker(int kind, DriveFolders& drives, QWidget* parent, FailureS
             [this](QListWidgetItem* it) { ClickFile(fileList_->row(it)); });
     connect(fileList_, &QListWidget::itemActivated, this,
             [this](QListWidgetItem* it) { ClickFile(fileList_->row(it)); });
+    fileList_->installEventFilter(this);
+    driveList_->installEventFilter(this);
+}
+
+// Keyboard users: Space on a file fills the target box as a click does (Enter activates the
+// item, which does the same); Enter on the drive list chooses the drive shown.
+bool FilePicker::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() != QEvent::KeyPress) return QObject::eventFilter(watched, event);
+    const auto* key = static_cast<QKeyEvent*>(event);
+    const bool plain = key->modifiers() == Qt::NoModifier || key->modifiers() == Qt::KeypadModifier;
+    if (watched == fileList_ && key->key() == Qt::Key_Space && plain) {
+        ClickFile(fileList_->currentRow());
+        return true;
+    }
+    if (watched == driveList_ && plain &&
+        (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)) {
+        OnDriveActivated(driveList_->currentIndex());
+        return true;
+    }
+    return QObject::eventFilter(watched, event);
 }
 
 QString FilePicker::DriveText() const {

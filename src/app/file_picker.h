@@ -2,6 +2,7 @@
 // One file picker group: a drive list, a folder list, a file list with its pattern and a pattern
 // box, plus the group's small button. The main window places the widgets and wires the button.
 
+#include <QByteArray>
 #include <QHash>
 #include <QObject>
 #include <QString>
@@ -24,10 +25,25 @@ struct DriveEntry {
     QString root;    // "/", "/media/usb"
     QString display; // as the list shows it: the root, then the volume label in brackets if any
 };
+// A mounted volume as the system lists it.
+struct VolumeInfo {
+    QString root;
+    QByteArray fileSystemType;
+    QString name; // the volume label, if any
+    bool ready = true;
+};
+// The drives a user picks from: "/" first, then the volume holding the home folder and the
+// removable or user-mounted volumes (under /media, /run/media, /mnt), by root; not the system's
+// tmpfs, bind and pseudo mounts.
+std::vector<DriveEntry> SelectDrives(const std::vector<VolumeInfo>& volumes,
+                                     const QString& homeVolume);
+// SelectDrives over the volumes mounted now.
 std::vector<DriveEntry> ListDrives();
 
 // A folder path and a file name joined with exactly one separator (a root keeps its own).
 QString JoinFolderFile(const QString& folder, const QString& name);
+// Whether a file name matches a pattern as the file list matches it.
+bool MatchesPattern(const QString& pattern, const QString& name);
 // Whether the file list takes this pattern ("*.dat", "a*;*.txt"); empty is taken and matches none.
 bool PatternAccepted(const QString& pattern);
 
@@ -74,6 +90,9 @@ public:
 
 signals:
     void fileClicked(int kind, const QString& path);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void OnDriveActivated(int index);

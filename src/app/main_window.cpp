@@ -39,8 +39,9 @@ MainWindow::MainWindow(DesktopState& state, Reporter* reporter, ScreenDrawing* d
     if (!drawing) ownDrawing_ = MakeScreenDrawing();
     reporter_ = reporter ? reporter : ownReporter_.get();
     drawing_ = drawing ? drawing : ownDrawing_.get();
-    // The program's folder first: the pickers start on the current folder.
-    QDir::setCurrent(ProgramFolder());
+    // The pickers start on the current folder: on a first run the home folder, where the
+    // user's files are, not the program's; the restore then moves them to the saved folders.
+    QDir::setCurrent(QDir::homePath());
     BuildControls();
     Load();
 }
@@ -49,7 +50,9 @@ MainWindow::~MainWindow() = default;
 
 void MainWindow::BuildControls() {
     const ScreenTwips& t = twips_;
-    resize(t.Size(9075, 6720));
+    // The layout is fixed: a larger window would only show grey.
+    setFixedSize(t.Size(9075, 6720));
+    setAcceptDrops(true);
     start_ = new CommandButton("描画開始", this);
     exit_ = new CommandButton("終了", this);
     help_ = new CommandButton("ヘルプ", this);
@@ -73,6 +76,7 @@ void MainWindow::BuildControls() {
             box->setGeometry(t.Rect(120, top + 240 + 240 * s, 3855, 270));
             box->setTextMargins(1, 0, 1, 0);
             connect(box, &SlotBox::clicked, this, &MainWindow::OnBoxClicked);
+            connect(box, &SlotBox::filesDropped, this, &MainWindow::OnFilesDropped);
             boxes_[k][s] = box;
             setTabOrder(last, box);
             last = box;

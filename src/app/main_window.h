@@ -49,6 +49,10 @@ public:
     void OpenHelp();
     // The slot boxes as the drawing passes read them.
     SlotSet Slots() const;
+    // Files dropped on the window: in name order, each into the first empty box (slot A to F,
+    // format, numeric, comment within a slot) of a kind whose pattern box matches its name.
+    // Returns the files that found no box.
+    QStringList DropFiles(QStringList paths);
 
 signals:
     // "終了" in the main or canvas window: the program ends at once, storing nothing.
@@ -58,6 +62,9 @@ signals:
 
 protected:
     void closeEvent(QCloseEvent* e) override;
+    void dragEnterEvent(QDragEnterEvent* e) override;
+    void dragMoveEvent(QDragMoveEvent* e) override;
+    void dropEvent(QDropEvent* e) override;
 
 private:
     void BuildControls();
@@ -66,6 +73,8 @@ private:
     void RestorePickers();
     void OnBoxClicked(int number);
     void OnFileClicked(int kind, const QString& path);
+    void OnFilesDropped(int number, QStringList paths);
+    void TellUnplaced(const QStringList& paths);
     void CopyPicker(int fromKind, int toKind);
     void RereadAll();
     void ScreenScl();

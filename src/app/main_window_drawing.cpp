@@ -64,12 +64,18 @@ void MainWindow::StartDrawing() {
     virtual_->setCursor(Qt::BusyCursor);
 
     WriteLists();
+    const PlovaState before = state_.plova;
+    const SlotSet slotFiles = Slots();
     const QImage page =
-        drawing_->Draw(state_.plova, Slots(), *reporter_, state_.scale,
+        drawing_->Draw(state_.plova, slotFiles, *reporter_, state_.scale,
                        [this](const QImage& picture) { virtual_->ShowPicture(picture); });
 
-    virtual_->unsetCursor();
     canvas_->SetPage(page);
+    // On a scaled screen the view shows the page drawn at the screen's own pixels; the page
+    // picture itself (the bitmap copy, the PNG) stays at the page's screen pixels.
+    const double dpr = canvas_->devicePixelRatioF();
+    if (dpr > 1.0) canvas_->SetSharpPage(drawing_->DrawSharp(before, slotFiles, state_.scale, dpr));
+    virtual_->unsetCursor();
     canvas_->show();
     canvas_->activateWindow();
     canvas_->backButton()->setFocus();

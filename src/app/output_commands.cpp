@@ -11,6 +11,7 @@
 #include "app/main_window.h"
 #include "app/output_prompts.h"
 #include "app/print_target.h"
+#include "app/save_page.h"
 #include "render/metafile_surface.h"
 #include "render/page_output.h"
 #include "render/passes.h"
@@ -33,6 +34,13 @@ OutputCommands::OutputCommands(CanvasWindow& canvas, DesktopState& state, SlotsS
     connect(&canvas, &CanvasWindow::printRequested, this, &OutputCommands::Print);
     connect(&canvas, &CanvasWindow::bitMapRequested, this, &OutputCommands::CopyBitmap);
     connect(&canvas, &CanvasWindow::metaFileRequested, this, &OutputCommands::CopyMetafile);
+    connect(&canvas, &CanvasWindow::printDialogRequested, this, &OutputCommands::PrintWithDialog);
+    connect(&canvas, &CanvasWindow::saveRequested, this, &OutputCommands::SavePage);
+}
+
+QString SaveFolder() {
+    const QString docs = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    return QDir(docs).exists() ? docs : QDir::homePath();
 }
 
 // The caption is painted at once: the command keeps the event loop until it ends.
@@ -56,7 +64,7 @@ void OutputCommands::Print() {
 
     // The printer's scale set-up: its page, in its own dots.
     QString why;
-    QPaintDevice* device = services_.printer->BeginJob(why);
+    QPaintDevice* device = services_.printer->BeginJob(QStringLiteral("PLOVA"), why);
     const ScreenTwips& t = canvas_.twips();
     if (device)
         state_.scale = PrinterScaleForDpi(t.perPixelX, t.perPixelY, device->logicalDpiX(),
@@ -90,9 +98,7 @@ bool OutputCommands::SavePdfInstead(const QString& why, const SlotSet& slotFiles
     OutputPrompts& ask = *services_.prompts;
     if (!ask.OfferPdf(&canvas_, why)) return false;
     // The documents folder where there is one, else home (the dialog would start anywhere).
-    QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-    if (!QDir(folder).exists()) folder = QDir::homePath();
-    const QString suggested = QDir(folder).filePath(QStringLiteral("plova-page.pdf"));
+    const QString suggested = QDir(SaveFolder()).filePath(QStringLiteral("plova-page.pdf"));
     const QString path = ask.PdfPath(&canvas_, suggested);
     if (path.isEmpty()) return false;
 
@@ -161,6 +167,43 @@ void OutputCommands::CopyMetafile() {
     button->setToolTip(lost);
     button->setStatusTip(lost);
     if (!copied) services_.prompts->Tell(&canvas_, kClipboardFailed);
+    running_ = false;
+}
+
+void OutputCommands::PrintWithDialog() {
+    // A page that does not fit the sheet is not printed, by whichever key.
+    if (running_ || !canvas_.printButton()->isVisibleTo(&canvas_)) return;
+    if (!services_.printer->Choose(&canvas_)) return;
+    Print();
+}
+
+void OutputCommands::SavePage() {
+    if (running_) return;
+    running_ = true;
+    OutputPrompts& ask = *services_.prompts;
+    const QString path =
+        ask.SavePagePath(&canvas_, QDir(SaveFolder()).filePath(QStringLiteral("plova-page.pdf")));
+    const std::optional<SaveKind> kind = SaveKindOf(path);
+    if (!path.isEmpty() && !kind)
+        ask.Tell(&canvas_,
+                 QStringLiteral("「%1」には保存できません。名前の終わりを %2 の"
+                                "どれかにして下さい。")
+                     .arg(QDir::toNativeSeparators(path), QString::fromStdString(KindList("."))));
+    if (kind) {
+        PageToSave page{slotSource_(),
+                        canvas_.PageWithoutBand(),
+                        canvas_.band(),
+                        canvas_.twips(),
+                        !PageOverflows(state_.plova.DrawnBottom),
+                        &state_.plova};
+        canvas_.setCursor(Qt::BusyCursor);
+        QString error;
+        const bool ok = plova::SavePage(path, *kind, page, error);
+        canvas_.unsetCursor();
+        if (!ok)
+            ask.Tell(&canvas_, QStringLiteral("「%1」を書けません。\n%2")
+                                   .arg(QDir::toNativeSeparators(path), error));
+    }
     running_ = false;
 }
 

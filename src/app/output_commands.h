@@ -30,6 +30,8 @@ struct OutputServices {
 
 // The resolution of the PDF file saved instead of a print.
 inline constexpr int kPdfInsteadDpi = 600;
+// A folder for the files the user saves: the documents folder where there is one, else home.
+QString SaveFolder();
 
 class OutputCommands : public QObject {
     Q_OBJECT
@@ -43,6 +45,10 @@ public:
     void Print();
     void CopyBitmap();
     void CopyMetafile();
+    // Ctrl+P: the system's print dialog for the next job, then the print.
+    void PrintWithDialog();
+    // Ctrl+S: "Save the page…".
+    void SavePage();
 
 private:
     MetaWindow MetaScl();

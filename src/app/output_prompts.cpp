@@ -1,8 +1,11 @@
 #include "app/output_prompts.h"
 
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QMessageBox>
 #include <QPushButton>
+
+#include "app/save_page.h"
 
 namespace plova {
 
@@ -24,6 +27,16 @@ QString DialogPrompts::PdfPath(QWidget* parent, const QString& suggested) {
 
 void DialogPrompts::Tell(QWidget* parent, const QString& text) {
     QMessageBox::warning(parent, QString::fromUtf8(kOutputTitle), text);
+}
+
+// A name typed without an ending gets the chosen filter's, as users of other programs expect.
+QString DialogPrompts::SavePagePath(QWidget* parent, const QString& suggested) {
+    QString filter;
+    QString path = QFileDialog::getSaveFileName(parent, QStringLiteral("ページを保存"), suggested,
+                                                SaveFilters().join(QStringLiteral(";;")), &filter);
+    if (!path.isEmpty() && QFileInfo(path).suffix().isEmpty())
+        path += u'.' + FilterExtension(filter);
+    return path;
 }
 
 } // namespace plova

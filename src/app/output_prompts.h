@@ -17,6 +17,8 @@ public:
     virtual QString PdfPath(QWidget* parent, const QString& suggested) = 0;
     // A failure the user must hear of.
     virtual void Tell(QWidget* parent, const QString& text) = 0;
+    // "Save the page…": the file to write, its kind by its ending; empty when the user gave up.
+    virtual QString SavePagePath(QWidget* parent, const QString& suggested) = 0;
 };
 
 // Message boxes with the exclamation icon and the system's save dialog.
@@ -25,6 +27,7 @@ public:
     bool OfferPdf(QWidget* parent, const QString& why) override;
     QString PdfPath(QWidget* parent, const QString& suggested) override;
     void Tell(QWidget* parent, const QString& text) override;
+    QString SavePagePath(QWidget* parent, const QString& suggested) override;
 };
 
 // The title of the output commands' message boxes.

@@ -26,6 +26,18 @@ public:
         if (onVirtual) onVirtual(surface.VirtualPage());
         return surface.Page();
     }
+
+    // Reporting mode, so that every slot is drawn or ended exactly as in the first pass.
+    QImage DrawSharp(PlovaState st, const SlotSet& slotFiles, const ScaleFactors& scale,
+                     double devicePixelRatio) override {
+        class Unheard final : public Reporter {
+        public:
+            void Report(std::string_view, std::string_view) override {}
+        } unheard;
+        ScreenSurface surface(scale, ScreenSurface::Pictures::PageOnly, devicePixelRatio);
+        RunPass(st, surface, slotFiles, Mode::Reporting, unheard);
+        return surface.Page();
+    }
 };
 
 } // namespace

@@ -21,6 +21,14 @@ public:
     // picture. onVirtual is called whenever something appeared on the virtual canvas picture.
     virtual QImage Draw(PlovaState& st, const SlotSet& slotFiles, Reporter& reporter,
                         const ScaleFactors& scale, const VirtualChanged& onVirtual) = 0;
+    // The same pass again, from the records as they were before it, for a scaled screen: a
+    // picture of devicePixelRatio device pixels per screen pixel (the same layout) whose
+    // messages are dropped, the first pass having shown them. A null image when there is none.
+    virtual QImage DrawSharp(PlovaState st, const SlotSet& slotFiles, const ScaleFactors& scale,
+                             double devicePixelRatio) {
+        (void)st, (void)slotFiles, (void)scale, (void)devicePixelRatio;
+        return {};
+    }
 };
 
 // The pass on the real screen surface.

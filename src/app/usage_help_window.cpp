@@ -4,21 +4,22 @@
 #include <QCloseEvent>
 #include <QDir>
 #include <QFile>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QKeyEvent>
-#include <QMessageBox>
 #include <QPageLayout>
 #include <QPagedPaintDevice>
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QPrinter>
-#include <QPrinterInfo>
 #include <QPushButton>
-#include <QStandardPaths>
 #include <algorithm>
 #include <string_view>
 
+#include "app/about_box.h"
+#include "app/output_commands.h"
+#include "app/output_prompts.h"
+#include "app/print_queues.h"
+#include "app/print_target.h"
 #include "model/text_codec.h"
 #include "render/fonts.h"
 
@@ -159,6 +160,11 @@ HelpFile ReadHelpFile(const QStringList& candidates) {
 }
 
 bool PaintHelpPages(QPagedPaintDevice& device, const QStringList& lines) {
+    return PaintHelpPages(device, lines, [&device] { return device.newPage(); });
+}
+
+bool PaintHelpPages(QPaintDevice& device, const QStringList& lines,
+                    const std::function<bool()>& newPage) {
     QPainter painter;
     if (!painter.begin(&device)) return false;
     painter.setPen(Qt::black);
@@ -171,7 +177,7 @@ bool PaintHelpPages(QPagedPaintDevice& device, const QStringList& lines) {
     const std::vector<PrintedPage> pages = LayoutHelpPrint(
         lines, [&](const QString& s) { return font.Advance(s) / pxPerMmX; }, lineMm);
     for (std::size_t p = 0; p < pages.size(); ++p) {
-        if (p > 0 && !device.newPage()) return false;
+        if (p > 0 && !newPage()) return false;
         for (const PrintedLine& l : pages[p])
             font.Draw(painter, l.xMm * pxPerMmX, l.yMm * pxPerMmY, l.text);
     }
@@ -185,6 +191,7 @@ UsageHelpWindow::UsageHelpWindow(QWidget* parent, QStringList candidates)
     setWindowTitle(QStringLiteral("PLOVAの使い方"));
     printButton_ = new QPushButton(QStringLiteral("印刷"), this);
     backButton_ = new QPushButton(QStringLiteral("戻る"), this);
+    aboutButton_ = new QPushButton(QStringLiteral("バージョン情報"), this);
     textBox_ = new QPlainTextEdit(this);
     textBox_->setReadOnly(true);
     textBox_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
@@ -199,11 +206,14 @@ UsageHelpWindow::UsageHelpWindow(QWidget* parent, QStringList candidates)
 
     connect(printButton_, &QPushButton::clicked, this, &UsageHelpWindow::Print);
     connect(backButton_, &QPushButton::clicked, this, &UsageHelpWindow::Back);
+    connect(aboutButton_, &QPushButton::clicked, this, [this] { ShowAboutBox(this); });
 
     // Inner area and place as designed, in twips.
     resize(Twips(9885, false), Twips(7425, true));
     move(Twips(1000, false), Twips(500, true));
 }
+
+UsageHelpWindow::~UsageHelpWindow() = default;
 
 int UsageHelpWindow::Twips(double twips, bool vertical) const {
     const double dpi = vertical ? logicalDpiY() : logicalDpiX();
@@ -214,6 +224,8 @@ void UsageHelpWindow::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
     printButton_->setGeometry(Twips(240, false), 0, Twips(975, false), Twips(375, true));
     backButton_->setGeometry(Twips(1560, false), 0, Twips(975, false), Twips(375, true));
+    // Beside the designed buttons, one button's step further on.
+    aboutButton_->setGeometry(Twips(2880, false), 0, Twips(1395, false), Twips(375, true));
     // As designed the box starts 15 twips above the buttons' bottom edge; here it starts just
     // below them, so no button edge is hidden. It takes the rest of the window when resized.
     const int top = Twips(375, true) + 1;
@@ -248,8 +260,22 @@ void UsageHelpWindow::closeEvent(QCloseEvent* event) {
     Back();
 }
 
+void UsageHelpWindow::SetOutput(PrintTarget* printer, OutputPrompts* prompts) {
+    printer_ = printer;
+    prompts_ = prompts;
+}
+
 void UsageHelpWindow::Print() {
-    printButton_->setText(QStringLiteral("再印刷"));
+    if (!printer_) {
+        ownQueues_ = std::make_unique<CupsQueues>();
+        ownSystem_ = std::make_unique<SystemPrintTarget>();
+        ownPrinter_ = std::make_unique<QueueCheckedTarget>(*ownSystem_, *ownQueues_);
+        printer_ = ownPrinter_.get();
+    }
+    if (!prompts_) {
+        ownPrompts_ = std::make_unique<DialogPrompts>();
+        prompts_ = ownPrompts_.get();
+    }
     setCursor(Qt::BusyCursor);
     struct NormalPointer {
         QWidget* w;
@@ -259,48 +285,40 @@ void UsageHelpWindow::Print() {
     // The file is read again: what is printed is the file, not the text box.
     const help::HelpFile f = help::ReadHelpFile(candidates_);
     if (f.error) {
-        QMessageBox::warning(this, windowTitle(), *f.error);
+        unsetCursor();
+        prompts_->Tell(this, *f.error);
         return;
     }
-    if (QPrinterInfo::availablePrinters().isEmpty()) {
-        OfferPdf(f.lines, QStringLiteral("プリンタが見つかりません。"));
-        return;
+    QString why;
+    bool sent = false;
+    // Placed from the sheet's edge, as the page drawing is: the device has no margins.
+    if (QPaintDevice* device = printer_->BeginJob(windowTitle(), why)) {
+        const bool drawn =
+            help::PaintHelpPages(*device, f.lines, [this] { return printer_->NewPage(); });
+        sent = printer_->EndJob(why) && drawn;
+        if (!sent && why.isEmpty()) why = QStringLiteral("印刷できませんでした。");
     }
-    QPrinter printer(QPrinter::HighResolution);
-    printer.setDocName(QStringLiteral("PLOVAの使い方"));
-    if (!help::PaintHelpPages(printer, f.lines) || printer.printerState() == QPrinter::Error)
-        OfferPdf(
-            f.lines,
-            QStringLiteral("プリンタ「%1」で印刷を始められません。").arg(printer.printerName()));
+    if (sent || OfferPdf(f.lines, why)) printButton_->setText(QStringLiteral("再印刷"));
 }
 
 bool UsageHelpWindow::OfferPdf(const QStringList& lines, const QString& why) {
     unsetCursor();
-    QMessageBox ask(QMessageBox::Warning, windowTitle(),
-                    why + QStringLiteral("\n印刷するページを PDF ファイルに保存しますか？"),
-                    QMessageBox::NoButton, this);
-    QPushButton* save = ask.addButton(QStringLiteral("PDF に保存"), QMessageBox::AcceptRole);
-    ask.addButton(QStringLiteral("やめる"), QMessageBox::RejectRole);
-    ask.setDefaultButton(save);
-    ask.exec();
-    if (ask.clickedButton() != save) return false;
-    const QString start = QDir(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation))
-                              .filePath(QStringLiteral("plova-help.pdf"));
-    const QString path = QFileDialog::getSaveFileName(this, QStringLiteral("PDF ファイルに保存"),
-                                                      start, QStringLiteral("PDF (*.pdf)"));
+    if (!prompts_->OfferPdf(this, why)) return false;
+    const QString path =
+        prompts_->PdfPath(this, QDir(SaveFolder()).filePath(QStringLiteral("plova-help.pdf")));
     if (path.isEmpty()) return false;
     QPrinter pdf(QPrinter::HighResolution);
     pdf.setOutputFormat(QPrinter::PdfFormat);
     pdf.setOutputFileName(path);
-    pdf.setDocName(QStringLiteral("PLOVAの使い方"));
+    pdf.setDocName(windowTitle());
     // The sheet itself is the printable page: the margins are those of the help print.
-    pdf.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF()));
+    PlaceOnSheet(pdf);
     setCursor(Qt::BusyCursor);
     const bool ok = help::PaintHelpPages(pdf, lines);
     unsetCursor();
     if (!ok)
-        QMessageBox::warning(
-            this, windowTitle(),
+        prompts_->Tell(
+            this,
             QStringLiteral("PDF ファイル「%1」を書けません。").arg(QDir::toNativeSeparators(path)));
     return ok;
 }

@@ -7,14 +7,20 @@
 #include <QStringList>
 #include <QWidget>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <vector>
 
 class QPagedPaintDevice;
+class QPaintDevice;
 class QPlainTextEdit;
 class QPushButton;
 
 namespace plova {
+
+class OutputPrompts;
+class PrintQueues;
+class PrintTarget;
 
 namespace help {
 
@@ -66,6 +72,9 @@ QStringList SplitHelpLines(const QString& text);
 // Prints the pages on a device that is not yet painted on, with the print font, in the
 // device's own units. False when the device cannot be painted on (a job that cannot start).
 bool PaintHelpPages(QPagedPaintDevice& device, const QStringList& lines);
+// The same on any device; newPage() moves it on to the next sheet.
+bool PaintHelpPages(QPaintDevice& device, const QStringList& lines,
+                    const std::function<bool()>& newPage);
 
 } // namespace help
 
@@ -75,6 +84,7 @@ public:
     // `candidates` are the paths tried for plova.txt (tests give their own).
     explicit UsageHelpWindow(QWidget* parent = nullptr,
                              QStringList candidates = help::HelpFileCandidates());
+    ~UsageHelpWindow() override;
 
     // Open help: re-reads plova.txt into the text box (replacing what it held) and shows the
     // window. The caller hides the main window.
@@ -83,6 +93,11 @@ public:
     QPlainTextEdit* textBox() const { return textBox_; }
     QPushButton* printButton() const { return printButton_; }
     QPushButton* backButton() const { return backButton_; }
+    QPushButton* aboutButton() const { return aboutButton_; }
+    // Where "印刷" prints and who answers its questions (the system's printer and dialogs
+    // unless given); both outlive the window.
+    void SetOutput(PrintTarget* printer, OutputPrompts* prompts);
+    void Print();
 
 signals:
     // "戻る", closing the window through its frame or Escape: the window is hidden and the
@@ -95,7 +110,6 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
-    void Print();
     void Back();
     bool OfferPdf(const QStringList& lines, const QString& why);
     int Twips(double twips, bool vertical) const;
@@ -104,6 +118,13 @@ private:
     QPlainTextEdit* textBox_ = nullptr;
     QPushButton* printButton_ = nullptr;
     QPushButton* backButton_ = nullptr;
+    QPushButton* aboutButton_ = nullptr;
+    PrintTarget* printer_ = nullptr;
+    OutputPrompts* prompts_ = nullptr;
+    // The system's, made at the first print when none was given.
+    std::unique_ptr<PrintQueues> ownQueues_;
+    std::unique_ptr<PrintTarget> ownSystem_, ownPrinter_;
+    std::unique_ptr<OutputPrompts> ownPrompts_;
 };
 
 } // namespace plova

@@ -1,5 +1,7 @@
 #include "render/screen_surface.h"
 
+#include <cmath>
+
 #include <QPainter>
 #include <cstring>
 #include <string>
@@ -155,6 +157,7 @@ struct ScreenSurface::Impl {
     bool mirror = false;
     bool hasPage = true, hasVirtual = true;
     bool stamping = true;
+    double dpr = 1.0;
     std::function<void()> onChange;
     QtTextMeasurer measurer;
     std::vector<CellFont> fonts;
@@ -200,16 +203,23 @@ struct ScreenSurface::Impl {
     }
 };
 
-ScreenSurface::ScreenSurface(const ScaleFactors& scale, Pictures pictures)
+ScreenSurface::ScreenSurface(const ScaleFactors& scale, Pictures pictures, double devicePixelRatio)
     : DrawSurface(scale, kScreenTraits), impl_(std::make_unique<Impl>(scale.ScreenDotsPerMmX)) {
     const int w = RoundHalfEven(kPageWidthTwips / double(scale.ScreenTwipsPerPixelX));
     const int h = RoundHalfEven(kPageHeightTwips / double(scale.ScreenTwipsPerPixelY));
     impl_->hasPage = pictures != Pictures::None;
     impl_->hasVirtual = pictures == Pictures::PageAndVirtual;
+    // A picture for a scaled screen has more pixels than the page has screen pixels; the painter
+    // scales to it, stamps (pixel copies) cannot.
+    impl_->dpr = devicePixelRatio;
+    impl_->stamping = devicePixelRatio == 1.0;
     for (Picture* pic : {&impl_->page, &impl_->virt}) {
         if (pic == &impl_->page && !impl_->hasPage) break;
         if (pic == &impl_->virt && !impl_->hasVirtual) break;
-        pic->img = QImage(std::max(1, w), std::max(1, h), QImage::Format_RGB32);
+        pic->img =
+            QImage(std::max(1, int(std::lround(w * devicePixelRatio))),
+                   std::max(1, int(std::lround(h * devicePixelRatio))), QImage::Format_RGB32);
+        pic->img.setDevicePixelRatio(devicePixelRatio);
         pic->img.fill(Qt::white);
     }
 }
@@ -231,7 +241,7 @@ TextMeasurer& ScreenSurface::Measurer() {
     return impl_->measurer;
 }
 void ScreenSurface::SetStamping(bool on) {
-    impl_->stamping = on;
+    impl_->stamping = on && impl_->dpr == 1.0;
 }
 
 void ScreenSurface::DoSetPen(std::int16_t style, std::int32_t width, Rgb colour) {

@@ -25,8 +25,11 @@ public:
     // elements go to the page picture only; VirtualPage() is then an empty image. With no
     // pictures at all (a check, which only needs the messages and where the drawing reached)
     // the surface measures text as the screen does and draws nothing; Page() is empty too.
+    // devicePixelRatio > 1 draws the same page for a scaled screen: pictures of that many device
+    // pixels per screen pixel (the image's devicePixelRatio), same layout, finer lines and text.
     enum class Pictures { PageAndVirtual, PageOnly, None };
-    explicit ScreenSurface(const ScaleFactors& scale, Pictures pictures = Pictures::PageAndVirtual);
+    explicit ScreenSurface(const ScaleFactors& scale, Pictures pictures = Pictures::PageAndVirtual,
+                           double devicePixelRatio = 1.0);
     ~ScreenSurface() override;
 
     const QImage& Page() const;        // the canvas picture

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QDir>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <memory>
@@ -22,6 +23,7 @@ public:
         qputenv("XDG_CONFIG_HOME", root + "/config");
         qputenv("XDG_DATA_HOME", root + "/data");
         qputenv("XDG_RUNTIME_DIR", root + "/runtime");
+        QDir().mkpath(scratch_->path() + "/home"); // the pickers of a first run start there
         if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
         app_ = std::make_unique<QApplication>(argc_, argv_);
         QSettings::setPath(QSettings::IniFormat, QSettings::UserScope,

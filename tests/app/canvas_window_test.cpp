@@ -6,6 +6,7 @@
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
+#include <QWheelEvent>
 
 #include "app/canvas_geometry.h"
 #include "app/command_button.h"
@@ -162,14 +163,128 @@ TEST_F(CanvasTest, AClickOrARightDragLeavesNoStrayOutline) {
     Send(*c, QEvent::MouseButtonPress, {60, 60}, Qt::LeftButton, Qt::LeftButton);
     EXPECT_EQ(c->PageImage(), page);
     Send(*c, QEvent::MouseButtonRelease, {60, 60}, Qt::LeftButton, Qt::NoButton);
-    // A right-button drag draws nothing while it moves; the rectangle the metafile would copy
-    // is shown once it is released, and the next press takes it away again.
+    // The right button draws nothing, neither while it moves nor when it is released, and
+    // leaves no rectangle for the metafile copy to take.
     Send(*c, QEvent::MouseButtonPress, {70, 70}, Qt::RightButton, Qt::RightButton);
     Send(*c, QEvent::MouseMove, {150, 150}, Qt::NoButton, Qt::RightButton);
     EXPECT_EQ(c->PageImage(), page);
     Send(*c, QEvent::MouseButtonRelease, {150, 150}, Qt::RightButton, Qt::NoButton);
+    EXPECT_EQ(c->PageImage(), page) << "no inverted rectangle on release";
+    EXPECT_TRUE(IsZero(c->band().BandEnd));
     Send(*c, QEvent::MouseButtonPress, {10, 10}, Qt::LeftButton, Qt::LeftButton);
     EXPECT_EQ(c->PageImage(), page);
+    Send(*c, QEvent::MouseButtonRelease, {10, 10}, Qt::LeftButton, Qt::NoButton);
+
+    // A rectangle on the page is taken away by a right click, which leaves none behind.
+    Drag(*c, {100, 100}, {200, 200});
+    ASSERT_NE(c->PageImage(), page);
+    Send(*c, QEvent::MouseButtonPress, {300, 300}, Qt::RightButton, Qt::RightButton);
+    Send(*c, QEvent::MouseButtonRelease, {300, 300}, Qt::RightButton, Qt::NoButton);
+    EXPECT_EQ(c->PageImage(), page);
+    EXPECT_TRUE(IsZero(c->band().BandEnd));
+}
+
+// The wheel over the page and the keys anywhere in the window move the page in the scroll
+// bars' steps: a wheel notch as over a bar, arrows one small step, PgUp/PgDn one large step.
+TEST_F(CanvasTest, WheelAndKeysScrollInTheBarsSteps) {
+    CanvasWindow* c = Draw('g');
+    QScrollBar* v = c->verticalBar();
+    QScrollBar* h = c->horizontalBar();
+    const int lines = QApplication::wheelScrollLines();
+    auto wheel = [&](QPoint angle, Qt::KeyboardModifiers mods) {
+        QWidget* pic = c->pagePicture();
+        const QPointF at(200, 200);
+        QWheelEvent e(at, pic->mapToGlobal(at), {}, angle, Qt::NoButton, mods, Qt::NoScrollPhase,
+                      false);
+        QApplication::sendEvent(pic, &e);
+    };
+    wheel({0, -120}, Qt::NoModifier);
+    EXPECT_EQ(v->value(), 2 * lines) << "one notch down";
+    wheel({0, -60}, Qt::NoModifier);
+    EXPECT_EQ(v->value(), 2 * lines) << "half a notch waits for the other half";
+    wheel({0, -60}, Qt::NoModifier);
+    EXPECT_EQ(v->value(), 4 * lines);
+    wheel({0, 240}, Qt::NoModifier);
+    EXPECT_EQ(v->value(), 0);
+    wheel({0, -120}, Qt::ShiftModifier);
+    EXPECT_EQ(h->value(), 5 * lines) << "Shift+wheel: sideways";
+    EXPECT_EQ(v->value(), 0);
+    wheel({120, 0}, Qt::NoModifier);
+    EXPECT_EQ(h->value(), 0) << "a sideways wheel";
+    EXPECT_EQ(c->pagePicture()->pos(), QPoint(0, 0));
+
+    const struct {
+        Qt::Key key;
+        int vertical, horizontal;
+    } keys[] = {
+        {Qt::Key_PageDown, 20, 0}, {Qt::Key_PageDown, 40, 0}, {Qt::Key_Down, 42, 0},
+        {Qt::Key_Up, 40, 0},       {Qt::Key_PageUp, 20, 0},   {Qt::Key_End, 100, 0},
+        {Qt::Key_Home, 0, 0},      {Qt::Key_Right, 0, 5},     {Qt::Key_Right, 0, 10},
+        {Qt::Key_Left, 0, 5},
+    };
+    // On the back button, where the focus is after a drawing, and on a scroll bar.
+    for (QWidget* focus : {static_cast<QWidget*>(c->backButton()), static_cast<QWidget*>(v)}) {
+        v->setValue(0);
+        h->setValue(0);
+        for (const auto& k : keys) {
+            QTest::keyClick(focus, k.key);
+            EXPECT_EQ(v->value(), k.vertical) << k.key;
+            EXPECT_EQ(h->value(), k.horizontal) << k.key;
+        }
+    }
+    EXPECT_EQ(c->pagePicture()->x(), -RoundHalfEven(1907.0 * 5 / 100 / 15));
+
+    main_.reset(); // the size is read when the main window loads
+    c = Draw('a');
+    ASSERT_FALSE(c->horizontalBar()->isVisibleTo(c));
+    QTest::keyClick(c->backButton(), Qt::Key_Right);
+    wheel({0, -120}, Qt::ShiftModifier);
+    EXPECT_EQ(c->horizontalBar()->value(), 0) << "size A does not move sideways";
+    EXPECT_EQ(c->pagePicture()->x(), 0);
+}
+
+TEST_F(CanvasTest, TheViewGrowsWithTheWindowAndTheMainWindowKeepsItsSize) {
+    CanvasWindow* c = Draw('g');
+    c->resize(700, 900);
+    EXPECT_EQ(state_.ViewWidth, 10500);
+    EXPECT_EQ(state_.ViewHeight, 13500);
+    c->verticalBar()->setValue(100);
+    c->horizontalBar()->setValue(100);
+    EXPECT_EQ(c->pagePicture()->y() + c->pagePicture()->height(), 900)
+        << "the page's bottom edge meets the larger window's";
+    EXPECT_EQ(c->pagePicture()->x() + c->pagePicture()->width(), 700);
+    // Larger than the page (maximised): the page stays at the corner whatever the bars say.
+    c->resize(1000, 1300);
+    EXPECT_EQ(c->pagePicture()->pos(), QPoint(0, 0));
+    c->resize(667, 500);
+    EXPECT_FLOAT_EQ(c->PageLeft(), -1907.0f) << "back at the designed size, its exact twips";
+    EXPECT_FLOAT_EQ(c->PageTop(), -9340.0f);
+
+    EXPECT_EQ(main_->minimumSize(), main_->maximumSize());
+    EXPECT_EQ(main_->size(), QSize(605, 448)); // 9075 x 6720 twips
+}
+
+// On a scaled screen the view paints the page drawn at the device pixel ratio, the outline
+// inverted on it too; the page picture (what the copies take) stays at screen pixels.
+TEST_F(CanvasTest, ASharpPageIsShownWithTheOutlineAndThePagePictureStays) {
+    CanvasWindow* c = Draw('a');
+    const QImage page = c->PageImage();
+    QImage sharp(page.width() * 2, page.height() * 2, QImage::Format_RGB32);
+    sharp.fill(Qt::white);
+    sharp.setDevicePixelRatio(2.0);
+    c->SetSharpPage(sharp);
+    EXPECT_EQ(c->ShownImage().size(), sharp.size());
+    Drag(*c, {100, 120}, {300, 260});
+    const QImage& shown = c->ShownImage();
+    for (QPoint d : {QPoint(200, 240), QPoint(201, 241), QPoint(601, 400), QPoint(400, 521)})
+        EXPECT_EQ(shown.pixel(d), qRgb(0, 0, 0)) << d.x() << "," << d.y();
+    EXPECT_EQ(shown.pixel(202, 242), qRgb(255, 255, 255)) << "one screen pixel wide";
+    EXPECT_EQ(c->PageImage().pixel(100, 120), qRgb(0, 0, 0)) << "the page picture has it too";
+    c->EraseBand();
+    EXPECT_EQ(c->ShownImage(), sharp) << "erased exactly";
+    EXPECT_EQ(c->PageImage(), page);
+    c->SetSharpPage(QImage(10, 10, QImage::Format_RGB32));
+    EXPECT_EQ(c->ShownImage().size(), page.size()) << "a picture of another size is not shown";
 }
 
 TEST_F(CanvasTest, BackErasesTheRectangleAndTheNextWindowOpensWhereThisOneWas) {

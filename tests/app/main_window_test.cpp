@@ -5,8 +5,10 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMimeData>
 #include <QSignalSpy>
 #include <QTest>
+#include <QUrl>
 
 #include "app/canvas_window.h"
 #include "app/command_button.h"
@@ -336,6 +338,128 @@ TEST_F(MainWindowTest, EnterPressesTheFocusedButton) {
     w->sizeButton()->setFocus();
     QTest::keyClick(w->sizeButton(), Qt::Key_Return);
     EXPECT_EQ(w->sizeButton()->text(), "サイズ Ｂ");
+}
+
+} // namespace
+} // namespace plova
+
+namespace plova {
+namespace {
+
+TEST_F(MainWindowTest, AFirstRunsPickersOpenInTheHomeFolder) {
+    auto w = Open();
+    for (int k = 1; k <= 3; ++k) EXPECT_EQ(w->picker(k)->Folder(), QDir::homePath()) << k;
+    EXPECT_NE(QDir::homePath(), QCoreApplication::applicationDirPath());
+}
+
+// Keyboard users: Space or Enter on a file fills the target box as a click does; Enter on a
+// folder opens it as a double-click does.
+TEST_F(MainWindowTest, SpaceOrEnterOnAFileFillsTheTargetBoxAndEnterOpensAFolder) {
+    ASSERT_TRUE(QDir(dataDir_.path()).mkdir("sub"));
+    WriteFile(DataFile("sub/d.dat"), "x\r\n");
+    auto w = Open();
+    FilePicker& p = *w->picker(1);
+    ASSERT_TRUE(p.SetFolder(dataDir_.path()));
+    for (Qt::Key key : {Qt::Key_Space, Qt::Key_Return, Qt::Key_Enter}) {
+        SCOPED_TRACE(key);
+        QTest::mouseClick(w->slotBox(12), Qt::LeftButton);
+        ASSERT_EQ(w->TargetBox(), 12);
+        p.fileList()->setFocus();
+        p.fileList()->setCurrentRow(1);
+        QTest::keyClick(p.fileList(), key);
+        EXPECT_EQ(BoxText(*w, 12), DataFile("b.dat"));
+        EXPECT_EQ(w->TargetBox(), 0);
+    }
+    const QList<QListWidgetItem*> sub = p.folderList()->findItems("sub", Qt::MatchEndsWith);
+    ASSERT_EQ(sub.size(), 1);
+    p.folderList()->setCurrentItem(sub[0]);
+    QTest::keyClick(p.folderList(), Qt::Key_Return);
+    EXPECT_EQ(p.Folder(), DataFile("sub"));
+    EXPECT_EQ(p.Files(), QStringList{"d.dat"});
+    QTest::keyClick(p.driveList(), Qt::Key_Return);
+    EXPECT_EQ(p.Folder(), DataFile("sub")) << "Enter on the drive shown keeps the folder";
+    EXPECT_TRUE(reporter_.messages.empty());
+}
+
+QMimeData* FileDrop(const QStringList& paths) {
+    auto* data = new QMimeData;
+    QList<QUrl> urls;
+    for (const QString& p : paths) urls << QUrl::fromLocalFile(p);
+    data->setUrls(urls);
+    return data;
+}
+
+// Drops a file list on a widget as the window system delivers it.
+void DropOn(QWidget* target, const QStringList& paths) {
+    std::unique_ptr<QMimeData> data(FileDrop(paths));
+    const QPointF at(5, 5);
+    QDragEnterEvent enter(at.toPoint(), Qt::CopyAction, data.get(), Qt::LeftButton, {});
+    QApplication::sendEvent(target, &enter);
+    ASSERT_TRUE(enter.isAccepted());
+    QDropEvent drop(at, Qt::CopyAction, data.get(), Qt::LeftButton, {});
+    QApplication::sendEvent(target, &drop);
+    EXPECT_TRUE(drop.isAccepted());
+}
+
+TEST_F(MainWindowTest, FilesDroppedOnABoxOrTheWindowFillTheBoxesOfTheirKind) {
+    for (const char* name : {"g2.dat", "g1.dat", "p1.dat", "c1.txt", "notes.md"})
+        WriteFile(DataFile(name), "x\r\n");
+    auto w = Open();
+    w->slotBox(11)->setText("/kept/a.dat");
+
+    // One file on a box fills that box, whatever its kind's pattern.
+    DropOn(w->slotBox(33), {DataFile("notes.md")});
+    EXPECT_EQ(BoxText(*w, 33), DataFile("notes.md"));
+
+    // Several on the window: in name order, each into the next empty box of a kind whose
+    // pattern matches, slot by slot.
+    DropOn(w.get(), {DataFile("p1.dat"), DataFile("g2.dat"), DataFile("c1.txt"), DataFile("g1.dat"),
+                     dataDir_.path()});
+    EXPECT_EQ(BoxText(*w, 11), "/kept/a.dat") << "a filled box is not overwritten";
+    EXPECT_EQ(BoxText(*w, 31), DataFile("c1.txt"));
+    EXPECT_EQ(BoxText(*w, 21), DataFile("g1.dat"));
+    EXPECT_EQ(BoxText(*w, 12), DataFile("g2.dat"));
+    EXPECT_EQ(BoxText(*w, 22), DataFile("p1.dat"));
+    EXPECT_TRUE(reporter_.messages.empty()) << "the folder is left out without a word";
+
+    // A file of no kind, or with no empty box left, is said.
+    DropOn(w.get(), {DataFile("notes.md")});
+    ASSERT_EQ(reporter_.messages.size(), 1u);
+    EXPECT_NE(reporter_.messages[0].second.find("notes.md"), std::string::npos);
+
+    // Several on a box: the first of the box's kind into it, the rest as on the window.
+    DropOn(w->slotBox(16), {DataFile("b.dat"), DataFile("a.dat"), DataFile("c.txt")});
+    EXPECT_EQ(BoxText(*w, 16), DataFile("a.dat"));
+    EXPECT_EQ(BoxText(*w, 13), DataFile("b.dat"));
+    EXPECT_EQ(BoxText(*w, 32), DataFile("c.txt"));
+    DropOn(w->slotBox(36), {DataFile("g1.dat"), DataFile("c1.txt")});
+    EXPECT_EQ(BoxText(*w, 36), DataFile("c1.txt")) << "the comment file, not the first name";
+}
+
+TEST(DriveList, TheRootTheHomeVolumeAndRemovableOrUserMountedVolumes) {
+    const std::vector<VolumeInfo> volumes = {
+        {"/", "ext4", "", true},
+        {"/home", "ext4", "", true},
+        {"/media/u/USB", "vfat", "USB", true},
+        {"/run/media/u/CARD", "exfat", "", true},
+        {"/mnt/data", "ext4", "data", true},
+        {"/mnt/cdrom", "iso9660", "", false}, // no disc in it
+        {"/tmp", "tmpfs", "", true},
+        {"/run/user/1000", "tmpfs", "", true},
+        {"/etc/hosts-bind", "ext4", "", true},
+        {"/work", "overlay", "", true},
+        {"/media/u/snapd", "squashfs", "", true},
+        {"/media/u/USB", "vfat", "USB", true}, // listed twice
+    };
+    const std::vector<DriveEntry> drives = SelectDrives(volumes, "/home");
+    QStringList shown;
+    for (const DriveEntry& d : drives) shown << d.display;
+    EXPECT_EQ(shown, QStringList({"/", "/home", "/media/u/USB [USB]", "/mnt/data [data]",
+                                  "/run/media/u/CARD"}));
+    EXPECT_EQ(SelectDrives(volumes, "/")[1].root, "/media/u/USB") << "home on the root volume";
+    const std::vector<DriveEntry> withTmp = SelectDrives(volumes, "/tmp");
+    ASSERT_EQ(withTmp.size(), 5u) << "home on a tmpfs of its own";
+    EXPECT_EQ(withTmp[4].root, "/tmp") << "sorted by root";
 }
 
 } // namespace

@@ -19,10 +19,13 @@
 #include "app/command_button.h"
 #include "app/main_window.h"
 #include "app/output_prompts.h"
+#include "app/print_queues.h"
 #include "app/print_target.h"
+#include "app/save_page.h"
 #include "app/slot_box.h"
 #include "app/usage_help_window.h"
 #include "app_test_support.h"
+#include "output_fakes.h"
 #include "render/emf_reader.h"
 #include "render/emf_records.h"
 #include "render/wmf_reader.h"
@@ -31,50 +34,8 @@
 namespace plova {
 namespace {
 
-// A printer that prints on an image at 60 dpi, or has no printer at all.
-class ImagePrinter final : public PrintTarget {
-public:
-    QPaintDevice* BeginJob(QString& why) override {
-        ++begun;
-        if (missing) {
-            why = QStringLiteral("プリンタが見つかりません。");
-            return nullptr;
-        }
-        page = QImage(496, 702, QImage::Format_RGB32); // 210.03 x 297.04 mm
-        page.fill(Qt::white);
-        page.setDotsPerMeterX(2362); // 60 dpi
-        page.setDotsPerMeterY(2362);
-        return &page;
-    }
-    bool EndJob(QString&) override {
-        ++ended;
-        if (atEnd) atEnd();
-        return true;
-    }
-    bool missing = false;
-    int begun = 0, ended = 0;
-    QImage page;
-    std::function<void()> atEnd; // looks at the window while the job is still open
-};
-
-class AnsweringPrompts final : public OutputPrompts {
-public:
-    bool OfferPdf(QWidget*, const QString& why) override {
-        offers << why;
-        if (onOffer) std::exchange(onOffer, nullptr)(); // once: a nested question asks no more
-        return savePdf;
-    }
-    QString PdfPath(QWidget*, const QString&) override { return path; }
-    void Tell(QWidget*, const QString& text) override {
-        told << text;
-        if (onTell) onTell();
-    }
-    bool savePdf = false;
-    QString path;
-    QStringList offers, told;
-    std::function<void()> onOffer; // what the user does while the question is up
-    std::function<void()> onTell;  // ... or while a message is up
-};
+using test::AnsweringPrompts;
+using test::ImagePrinter;
 
 class KeepingClipboard final : public ClipboardPort {
 public:
@@ -106,7 +67,8 @@ protected:
     // every slot empty, and returns the canvas window with its output commands.
     CanvasWindow* Draw(bool withSlotA = true) {
         main_ = std::make_unique<MainWindow>(state_, &reporter_, &drawing_);
-        AttachOutputCommands(*main_, state_, {&printer_, &prompts_, &clipboard_});
+        PrintTarget* target = target_ ? target_ : &printer_;
+        AttachOutputCommands(*main_, state_, {target, &prompts_, &clipboard_});
         main_->show();
         if (withSlotA) {
             main_->slotBox(11)->setText(PLOVA_EXAMPLES "/a_format.dat");
@@ -127,6 +89,7 @@ protected:
     test::RecordingReporter reporter_;
     test::FakeDrawing drawing_;
     ImagePrinter printer_;
+    PrintTarget* target_ = nullptr; // the printer as the commands see it, if not printer_
     AnsweringPrompts prompts_;
     KeepingClipboard clipboard_;
     std::unique_ptr<MainWindow> main_;
@@ -230,7 +193,7 @@ TEST(SystemPrinter, NoPrinterIsSaidInJapanese) {
     if (!QPrinterInfo::availablePrinters().isEmpty()) GTEST_SKIP() << "a printer is installed";
     SystemPrintTarget target;
     QString why;
-    EXPECT_EQ(target.BeginJob(why), nullptr);
+    EXPECT_EQ(target.BeginJob(QStringLiteral("PLOVA"), why), nullptr);
     EXPECT_EQ(why, QString::fromUtf8(kNoPrinterText));
 }
 
@@ -447,6 +410,220 @@ TEST_F(OutputCommandsTest, TheSystemClipboardHoldsTheCopy) {
     EXPECT_EQ(now->data(kMimeEmf), "emf");
     EXPECT_EQ(now->data(kMimeSvg), "<svg/>");
     EXPECT_FALSE(now->hasFormat(kMimePng)) << "no picture, no PNG";
+}
+
+// A queue that turns the job away loses no page: the user hears of it and may keep the page
+// as a PDF, as when there is no printer.
+TEST_F(OutputCommandsTest, AQueueThatRefusesTheJobIsHandledLikeAMissingPrinter) {
+    struct Case {
+        const char* name;
+        QueueState state;
+        JobReport job;
+        bool drawnOnInner; // the page went to the printer at all
+        const char* why;   // the offer's reason; nullptr: printed
+    };
+    const Case cases[] = {
+        {"rejecting jobs",
+         {true, false, false, {}},
+         {},
+         false,
+         "プリンタ「office」は印刷を受け付けていません。"},
+        {"stopped",
+         {true, true, true, QStringLiteral("Paused")},
+         {},
+         false,
+         "プリンタ「office」は停止しています。（Paused）"},
+        {"job never arrived",
+         {true, true, false, {}},
+         {JobState::Missing, {}},
+         true,
+         "プリンタ「office」が印刷を受け付けませんでした。"},
+        {"job aborted",
+         {true, true, false, {}},
+         {JobState::Failed, {}},
+         true,
+         "プリンタ「office」で印刷が中止されました。"},
+        {"job held",
+         {true, true, false, {}},
+         {JobState::Held, {}},
+         true,
+         "プリンタ「office」は印刷を止めています。"},
+        {"job waiting", {true, true, false, {}}, {JobState::Waiting, {}}, true, nullptr},
+        {"job done", {true, true, false, {}}, {JobState::Done, {}}, true, nullptr},
+        {"queue unknown", {false, false, true, {}}, {JobState::Done, {}}, true, nullptr},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        printer_ = ImagePrinter();
+        printer_.queue = QStringLiteral("office");
+        prompts_ = AnsweringPrompts();
+        test::FakeQueues queues;
+        queues.state = k.state;
+        queues.job = k.job;
+        QueueCheckedTarget checked(printer_, queues);
+        target_ = &checked;
+        CanvasWindow* c = Draw();
+
+        c->printButton()->click();
+        EXPECT_EQ(printer_.begun, k.drawnOnInner ? 1 : 0);
+        EXPECT_EQ(queues.asked, QStringList{"office"});
+        if (k.drawnOnInner && k.state.known) {
+            EXPECT_EQ(queues.jobAsked.first, 41) << "jobs after the newest one before";
+            EXPECT_EQ(queues.jobAsked.second, "PLOVA") << "the job's title";
+        }
+        if (k.why) {
+            ASSERT_EQ(prompts_.offers.size(), 1);
+            EXPECT_EQ(prompts_.offers[0], QString::fromUtf8(k.why));
+            EXPECT_EQ(c->printButton()->text(), "印刷") << "nothing was printed";
+        } else {
+            EXPECT_TRUE(prompts_.offers.isEmpty());
+            EXPECT_EQ(c->printButton()->text(), "再印刷");
+        }
+        main_.reset();
+        target_ = nullptr;
+    }
+}
+
+TEST_F(OutputCommandsTest, ARefusedPrintCanStillBeSavedAsPdf) {
+    printer_.queue = QStringLiteral("office");
+    test::FakeQueues queues;
+    queues.state.accepting = false;
+    QueueCheckedTarget checked(printer_, queues);
+    target_ = &checked;
+    prompts_.savePdf = true;
+    prompts_.path = DataFile("refused.pdf");
+    CanvasWindow* c = Draw();
+    c->printButton()->click();
+    EXPECT_TRUE(test::ReadFile(DataFile("refused.pdf")).startsWith("%PDF"));
+    EXPECT_EQ(c->printButton()->text(), "再印刷") << "a page saved counts as printed";
+}
+
+TEST_F(OutputCommandsTest, CtrlPOpensThePrintDialogAndPrintsWhatWasChosen) {
+    CanvasWindow* c = Draw();
+    printer_.choose = false;
+    QTest::keyClick(c, Qt::Key_P, Qt::ControlModifier);
+    EXPECT_EQ(printer_.dialogs, 1);
+    EXPECT_EQ(printer_.begun, 0) << "given up in the dialog: nothing printed";
+    EXPECT_EQ(c->printButton()->text(), "印刷");
+
+    printer_.choose = true;
+    QTest::keyClick(c, Qt::Key_P, Qt::ControlModifier);
+    EXPECT_EQ(printer_.dialogs, 2);
+    EXPECT_EQ(printer_.ended, 1);
+    EXPECT_EQ(c->printButton()->text(), "再印刷");
+    c->printButton()->click();
+    EXPECT_EQ(printer_.dialogs, 2) << "the button prints in one click, without the dialog";
+    EXPECT_EQ(printer_.ended, 2);
+}
+
+TEST_F(OutputCommandsTest, APageThatRunsOffTheSheetIsNotPrintedByCtrlPEither) {
+    drawing_.drawnBottom = 280;
+    CanvasWindow* c = Draw();
+    QTest::keyClick(c, Qt::Key_P, Qt::ControlModifier);
+    EXPECT_EQ(printer_.dialogs, 0);
+    EXPECT_EQ(printer_.begun, 0);
+}
+
+// Ctrl+S writes the files `plova render` writes, by the name's ending; with a rectangle on the
+// page only that part, as --select gives it.
+TEST_F(OutputCommandsTest, SaveThePageWritesEveryKindByItsEnding) {
+    struct Case {
+        const char* file;
+        bool rectangle;
+    };
+    const Case cases[] = {{"page.PNG", false}, {"part.png", true},  {"page.pdf", false},
+                          {"part.pdf", true},  {"page.svg", false}, {"part.svg", true},
+                          {"page.wmf", false}, {"part.wmf", true},  {"page.emf", false},
+                          {"part.emf", true}};
+    CanvasWindow* c = Draw();
+    const QImage screen = c->PageImage();
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.file);
+        if (k.rectangle)
+            Select(*c, {30, 40}, {150, 100});
+        else
+            c->EraseBand();
+        const QImage shown = c->PageImage();
+        prompts_.savePath = DataFile(k.file);
+        QTest::keyClick(c, Qt::Key_S, Qt::ControlModifier);
+        EXPECT_TRUE(prompts_.suggestedSave.endsWith("/plova-page.pdf"));
+        EXPECT_EQ(c->PageImage(), shown) << "the rectangle stays where it was";
+        const QByteArray bytes = test::ReadFile(DataFile(k.file));
+        ASSERT_FALSE(bytes.isEmpty());
+        switch (*SaveKindOf(DataFile(k.file))) {
+        case SaveKind::Png: {
+            const QImage png = QImage::fromData(bytes, "PNG").convertToFormat(QImage::Format_RGB32);
+            EXPECT_EQ(png, k.rectangle ? screen.copy(113, 151, 454, 227) : screen)
+                << "the screen picture without the outline";
+            break;
+        }
+        case SaveKind::Pdf:
+            EXPECT_TRUE(bytes.startsWith("%PDF"));
+            EXPECT_GT(bytes.size(), 2000);
+            break;
+        case SaveKind::Svg:
+            EXPECT_TRUE(bytes.contains("<svg"));
+            EXPECT_EQ(bytes.contains("viewBox=\"0 0 2835 1418\""), k.rectangle);
+            break;
+        case SaveKind::Wmf: {
+            const auto wmf = wmf::ReadMetafile(ToVector(bytes));
+            ASSERT_TRUE(wmf && wmf->placeable);
+            EXPECT_EQ(wmf->placeable->left, k.rectangle ? 1701 : 0);
+            EXPECT_EQ(wmf->placeable->right, k.rectangle ? 1701 + 6803 : 11907);
+            EXPECT_GT(wmf->All(wmf::kTextOut).size(), 0u) << "slot A recorded";
+            break;
+        }
+        case SaveKind::Emf:
+            EXPECT_TRUE(emf::ReadEnhancedMetafile(ToVector(bytes)).has_value());
+            break;
+        }
+    }
+    EXPECT_TRUE(prompts_.told.isEmpty()) << prompts_.told.join('\n').toStdString();
+    EXPECT_TRUE(reporter_.messages.empty()) << "the passes are silent";
+}
+
+TEST_F(OutputCommandsTest, SaveThePageSaysWhatItCannotWrite) {
+    drawing_.drawnBottom = 280;
+    CanvasWindow* c = Draw();
+    const struct {
+        const char* file;
+        const char* toldStart; // nullptr: nothing said, nothing written
+    } cases[] = {
+        {"", nullptr},                     // the dialog was cancelled
+        {"page.jpg", "「"},                // an ending we do not write
+        {"no-such-folder/page.png", "「"}, // a folder that is not there
+        {"long.pdf", "「"},                // past 279 mm no PDF, as plova render
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.file);
+        prompts_.told.clear();
+        prompts_.savePath = *k.file ? DataFile(k.file) : QString();
+        QTest::keyClick(c, Qt::Key_S, Qt::ControlModifier);
+        if (k.toldStart) {
+            ASSERT_EQ(prompts_.told.size(), 1);
+            EXPECT_TRUE(prompts_.told[0].startsWith(QString::fromUtf8(k.toldStart)));
+        } else {
+            EXPECT_TRUE(prompts_.told.isEmpty());
+        }
+        if (*k.file) {
+            EXPECT_FALSE(QFile::exists(DataFile(k.file)));
+        }
+    }
+    prompts_.savePath = DataFile("long.png");
+    QTest::keyClick(c, Qt::Key_S, Qt::ControlModifier);
+    EXPECT_TRUE(QFile::exists(DataFile("long.png"))) << "the picture of a long page is kept";
+    EXPECT_EQ(c->cursor().shape(), Qt::ArrowCursor);
+}
+
+TEST(SavePageKinds, ByTheEndingInAnyCase) {
+    EXPECT_EQ(SaveKindOf("a.pdf"), SaveKind::Pdf);
+    EXPECT_EQ(SaveKindOf("/x/a.b.Png"), SaveKind::Png);
+    EXPECT_EQ(SaveKindOf("a.SVG"), SaveKind::Svg);
+    EXPECT_EQ(SaveKindOf("a.wmf"), SaveKind::Wmf);
+    EXPECT_EQ(SaveKindOf("a.emf"), SaveKind::Emf);
+    EXPECT_EQ(SaveKindOf("pdf"), std::nullopt);
+    for (const QString& f : SaveFilters())
+        EXPECT_EQ(SaveKindOf("x." + FilterExtension(f)).has_value(), true) << f.toStdString();
 }
 
 TEST(OutputHelpText, QuotesTheOutputCommandsMessages) {

@@ -281,5 +281,38 @@ TEST(ScreenText, TextIsDrawnInThePenColourBelowTheCellTop) {
     EXPECT_EQ(above, 0);
 }
 
+// For a scaled screen the same page at twice the pixels: the same places, each screen pixel two
+// by two device pixels, markers drawn as shapes (stamps are pixel copies at one to one).
+TEST(ScreenAtDevicePixelRatio, TheSameLayoutAtTwiceThePixels) {
+    ScreenSurface one(ScreenScale(15, 15), ScreenSurface::Pictures::PageOnly),
+        two(ScreenScale(15, 15), ScreenSurface::Pictures::PageOnly, 2.0);
+    EXPECT_EQ(two.Page().size(), QSize(1588, 2246));
+    EXPECT_EQ(two.Page().devicePixelRatio(), 2.0);
+    EXPECT_EQ(two.DotsPerMmX(), one.DotsPerMmX()) << "device units stay screen pixels";
+    for (ScreenSurface* s : {&one, &two}) {
+        s->SetPen(kSolid, 1, {0, 0, 0});
+        s->DrawLine(float(10 / s->DotsPerMmX()), float(10 / s->DotsPerMmX()),
+                    float(20 / s->DotsPerMmX()), float(10 / s->DotsPerMmX()));
+        s->SetFill(Rgb{0, 0, 255});
+        s->DrawCircle(float(100 / s->DotsPerMmX()), float(100 / s->DotsPerMmX()),
+                      float(4 / s->DotsPerMmX()));
+    }
+    const QImage& p1 = one.Page();
+    const QImage& p2 = two.Page();
+    // The painter centres a scaled one-pixel pen on the pixel's corner: two device rows, at
+    // most one device pixel (half a screen pixel) from where the screen pixel lies.
+    for (int x = 10; x < 20; ++x) {
+        EXPECT_EQ(p1.pixel(x, 10) | kBlack, kBlack);
+        for (int dx : {2 * x, 2 * x + 1}) {
+            int black = 0;
+            for (int y = 18; y <= 22; ++y) black += (p2.pixel(dx, y) | kBlack) == kBlack;
+            EXPECT_EQ(black, 2) << dx;
+        }
+    }
+    for (int y = 18; y <= 22; ++y)
+        EXPECT_EQ(p2.pixel(40, y) | kBlack, kWhite) << "the last pixel left out, as at 1:1";
+    EXPECT_EQ(p2.pixel(200, 200), p1.pixel(100, 100)) << "the marker where it stands at 1:1";
+}
+
 } // namespace
 } // namespace plova
