@@ -17,13 +17,7 @@ constexpr int kSaveDpi = 600;
 
 bool SaveBytes(const QString& path, const std::vector<std::uint8_t>& bytes, std::string& error) {
     std::unique_ptr<OutputSink> sink = OutputSink::ToFile(path.toStdString(), error);
-    if (!sink) return false;
-    const auto size = qint64(bytes.size());
-    if (sink->device().write(reinterpret_cast<const char*>(bytes.data()), size) != size) {
-        error = sink->name() + ": " + sink->device().errorString().toStdString();
-        return false;
-    }
-    return sink->Commit(error);
+    return sink && sink->WriteAndCommit(bytes, error);
 }
 
 bool Save(const QString& path, SaveKind kind, const PageToSave& page, PlovaState& st,

@@ -84,13 +84,7 @@ bool WriteMetafilePage(OutputKind kind, const std::string& path, const SlotSet& 
                                                 ? PlaceableMetafile(WmfBytes(drawing), run.area)
                                                 : EmfBytes(drawing);
     std::unique_ptr<OutputSink> sink = OpenSink(path, error);
-    if (!sink) return false;
-    const auto size = qint64(bytes.size());
-    if (sink->device().write(reinterpret_cast<const char*>(bytes.data()), size) != size) {
-        error = sink->name() + ": " + sink->device().errorString().toStdString();
-        return false;
-    }
-    return sink->Commit(error);
+    return sink && sink->WriteAndCommit(bytes, error);
 }
 
 // The printer drawing of pages first..last (one each for SVG, all of them for PDF).

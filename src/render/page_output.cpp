@@ -202,6 +202,15 @@ bool OutputSink::Commit(std::string& error) {
     return ok;
 }
 
+bool OutputSink::WriteAndCommit(const std::vector<std::uint8_t>& bytes, std::string& error) {
+    const auto size = qint64(bytes.size());
+    if (device_->write(reinterpret_cast<const char*>(bytes.data()), size) != size) {
+        error = Reason(name_, device_->errorString());
+        return false;
+    }
+    return Commit(error);
+}
+
 bool WritePng(const QImage& image, double dpi, OutputSink& sink, std::string& error) {
     QByteArray bytes;
     if (!EncodePng(image, dpi, bytes)) {

@@ -10,6 +10,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "layout/page.h"
 
@@ -30,6 +31,8 @@ public:
     const std::string& name() const { return name_; }
     // Everything written has reached the file (or standard output); a file replaces its target.
     bool Commit(std::string& error);
+    // Writes all the bytes, then commits; false with a one-line reason.
+    bool WriteAndCommit(const std::vector<std::uint8_t>& bytes, std::string& error);
 
 private:
     OutputSink() = default;
