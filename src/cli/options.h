@@ -35,8 +35,7 @@ inline constexpr OptionRow kOptions[] = {
     {nullptr, "printer-dpi", "N", OptionScope::Render,
      "the printer drawing's resolution (600; 10 to 4800)"},
     {nullptr, "raster-dpi", "N", OptionScope::Render,
-     "PNG from the printer drawing at N dpi (anti-aliased; whole, 10 to 4800, at most 2^28 "
-     "pixels)"},
+     "PNG of the printer drawing at N dpi (to 2^28 pixels)"},
     {nullptr, "select", "X1,Y1,X2,Y2", OptionScope::Render,
      "crop every output to this page mm area"},
     {nullptr, "tight", nullptr, OptionScope::Render, "crop every output to the ink plus 2 mm"},
