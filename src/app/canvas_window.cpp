@@ -329,6 +329,11 @@ bool CanvasWindow::HandleKey(const QKeyEvent& e) {
         OnPrintDialog();
         return true;
     }
+    // The box's own mnemonic, where the platform's shortcuts do not take it first.
+    if (e.key() == Qt::Key_F && e.modifiers() == Qt::AltModifier) {
+        follow_->toggle();
+        return true;
+    }
     if (e.modifiers() & ~Qt::KeypadModifier) return false;
     if (e.key() == Qt::Key_F5) {
         emit redrawRequested();
