@@ -95,6 +95,7 @@ void FileFollower::Stop() {
     if (!watcher_.files().isEmpty()) watcher_.removePaths(watcher_.files());
     if (!watcher_.directories().isEmpty()) watcher_.removePaths(watcher_.directories());
     watchedInode_.assign(paths_.size(), 0);
+    watchedFolder_.clear();
 }
 
 void FileFollower::Resume() {
@@ -127,8 +128,16 @@ void FileFollower::Rewatch(const std::vector<FileStamp>& stamps) {
             if (inode) watcher_.addPath(name);
             watchedInode_[i] = inode;
         }
+        // A folder removed and made again is another folder: its watch is made anew too.
         const QString dir = QFileInfo(name).absolutePath();
-        if (!dirs.contains(dir) && QFileInfo(dir).isDir()) watcher_.addPath(dir);
+        const FileStamp folder = LookAt(dir.toStdString());
+        std::uint64_t& watched = watchedFolder_[dir.toStdString()];
+        const std::uint64_t now = folder.exists ? folder.inode : 0;
+        if (now != watched || (now && !dirs.contains(dir))) {
+            if (dirs.contains(dir)) watcher_.removePath(dir);
+            if (now) watcher_.addPath(dir);
+            watched = now;
+        }
     }
 }
 

@@ -9,6 +9,7 @@
 #include <QTimer>
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -91,7 +92,8 @@ private:
     QFileSystemWatcher watcher_;
     QTimer timer_;
     std::vector<std::string> paths_;
-    std::vector<std::uint64_t> watchedInode_; // 0: not watched
+    std::vector<std::uint64_t> watchedInode_;            // 0: not watched
+    std::map<std::string, std::uint64_t> watchedFolder_; // the folders' inodes, 0: not watched
     bool following_ = false;
 };
 

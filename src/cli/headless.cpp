@@ -231,6 +231,7 @@ RenderOutcome RenderOnce(const CommandLine& cl) {
         const bool withheld = t.kind == OutputKind::Pdf && overflows;
         r.status = std::max(r.status, withheld ? kSlotEnded : kNotWritten);
     }
+    if (r.written.empty()) r.whyNot = "the outputs could not be written, see above";
     return r;
 }
 

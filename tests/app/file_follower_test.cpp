@@ -144,6 +144,22 @@ TEST_F(FollowerTest, AChangeWhileStoppedIsDrawnOnceFollowingResumes) {
     EXPECT_EQ(LookFor(400), 1);
 }
 
+TEST_F(FollowerTest, AFolderThatDisappearsAndComesBackIsFollowedAgain) {
+    const std::filesystem::path sub = std::filesystem::path(dir.path().toStdString()) / "run";
+    std::filesystem::create_directory(sub);
+    path = (sub / "num.dat").string();
+    Write("1\n");
+    follower.Follow({path});
+    std::filesystem::remove_all(sub);
+    EXPECT_EQ(LookFor(400), 1) << "gone";
+    EXPECT_EQ(LookFor(2000), 0) << "said once";
+    std::filesystem::create_directory(sub);
+    Write("2\n");
+    EXPECT_EQ(LookFor(400), 1) << "back";
+    Write("3\n");
+    EXPECT_EQ(LookFor(400), 1) << "and followed on";
+}
+
 // The watcher's own events, with the real clock: a write is seen without a look by hand.
 TEST(FileFollowerEvents, AWriteIsSeenThroughTheWatcher) {
     QTemporaryDir dir;
