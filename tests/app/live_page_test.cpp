@@ -15,8 +15,10 @@
 #include "app/command_button.h"
 #include "app/file_follower.h"
 #include "app/main_window.h"
+#include "app/output_commands.h"
 #include "app/slot_box.h"
 #include "app_test_support.h"
+#include "output_fakes.h"
 
 namespace plova {
 namespace {
@@ -118,13 +120,23 @@ TEST_F(LivePageTest, F5DrawsAtOnceAndTheBoxTurnsFollowingOffAndOn) {
     QTRY_COMPARE_WITH_TIMEOUT(drawing_.runs, 3, 3000); // the change made meanwhile
 }
 
+// The print holds the event loop while its job is open (as a real print's dialogs and spooling
+// may): a change meanwhile waits until the page has gone to the printer.
 TEST_F(LivePageTest, APrintInProgressIsNotInterruptedTheDrawingComesAfter) {
-    auto w = View();
-    state_.outputRunning = true; // as the output commands set it while they work
-    Append("b.dat", "2\r\n");
-    QTest::qWait(700);
-    EXPECT_EQ(drawing_.runs, 1);
-    state_.outputRunning = false;
+    auto w = std::make_unique<MainWindow>(state_, &reporter_, &drawing_);
+    test::ImagePrinter printer;
+    test::AnsweringPrompts prompts;
+    AttachOutputCommands(*w, state_, {&printer, &prompts, nullptr});
+    w->View(slots_);
+    int runsWhilePrinting = -1;
+    printer.atEnd = [&] {
+        Append("b.dat", "2\r\n");
+        QTest::qWait(700);
+        runsWhilePrinting = drawing_.runs;
+    };
+    w->canvasWindow()->printButton()->click();
+    EXPECT_EQ(printer.ended, 1);
+    EXPECT_EQ(runsWhilePrinting, 1);
     QTRY_COMPARE_WITH_TIMEOUT(drawing_.runs, 2, 3000);
 }
 
