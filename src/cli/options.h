@@ -45,8 +45,7 @@ inline constexpr OptionRow kOptions[] = {
     {nullptr, "keep-going", nullptr, OptionScope::Render,
      "write the outputs even when a slot ended"},
     {nullptr, "watch", nullptr, OptionScope::Render,
-     "keep running: write the outputs again after every settled change of an input file "
-     "(until Ctrl-C)"},
+     "write the outputs again after each settled change of an input (until Ctrl-C)"},
     {"h", "help", nullptr, OptionScope::Slots, "this usage"},
     {"V", "version", nullptr, OptionScope::Slots, "the version"},
 };
