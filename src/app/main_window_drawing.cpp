@@ -134,7 +134,8 @@ void MainWindow::FollowDrawnFiles() {
 bool MainWindow::Redraw(bool asked) {
     if (drawingNow_ || state_.outputRunning || !canvas_ || !canvas_->isVisible()) return false;
     drawingNow_ = true;
-    if (follower_->Following()) follower_->MarkDrawn();
+    // Also while not following: a change already drawn by F5 is not drawn again on resuming.
+    follower_->MarkDrawn();
     if (asked) repeats_->Forget();
     repeats_->HoldRepeats(!asked);
     canvas_->setCursor(Qt::BusyCursor);
