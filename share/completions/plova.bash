@@ -48,8 +48,8 @@ _plova() {
     local opts=$slots
     case $cmd in
     render) opts+=" -o --output --format --screen-dpi --printer-dpi --raster-dpi --select --tight --keep-going --messages=gnu --messages=json --watch" ;;
-    check) opts+=" --lint --screen-dpi --keep-going --messages=gnu --messages=json --watch" ;;
-    view) ;;
+    check) opts+=" --lint --screen-dpi --messages=gnu --messages=json" ;;
+    view) opts=${slots% --page} ;;
     *) return ;;
     esac
     COMPREPLY=($(compgen -W "$opts" -- "$cur"))

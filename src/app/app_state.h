@@ -25,6 +25,8 @@ struct DesktopState {
     std::int32_t ViewWidth = kCanvasSizes[0].viewWidth, ViewHeight = kCanvasSizes[0].viewHeight;
     std::int32_t PageWidth = kPageWidthTwips, PageHeight = kPageHeightTwips;
     SelectionBand band;
+    bool follow = true;         // the canvas window draws the page again when its files change
+    bool outputRunning = false; // a print, copy or save runs: no drawing may change the records
 };
 
 } // namespace plova

@@ -1,6 +1,7 @@
 #include "app/canvas_window.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QCloseEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -65,13 +66,22 @@ CanvasWindow::CanvasWindow(DesktopState& state, ScreenTwips twips, QWidget* pare
       metaFile_(new CommandButton("MetaFile", this)), bitMap_(new CommandButton("BitMap", this)),
       back_(new CommandButton("戻る", this)), exit_(new CommandButton("終了", this)),
       hBar_(MakeBar(Qt::Horizontal, kHorizontalBar, twips, this)),
-      vBar_(MakeBar(Qt::Vertical, kVerticalBar, twips, this)) {
+      vBar_(MakeBar(Qt::Vertical, kVerticalBar, twips, this)),
+      follow_(new QCheckBox(QStringLiteral("追従(&F)"), this)) {
     setWindowTitle(QStringLiteral("PLV Canvas"));
     print_->setGeometry(twips.Rect(240, 0, 975, 375));
     metaFile_->setGeometry(twips.Rect(1320, 0, 975, 375));
     bitMap_->setGeometry(twips.Rect(2400, 0, 975, 375));
     back_->setGeometry(twips.Rect(3480, 0, 972, 372));
     exit_->setGeometry(twips.Rect(4560, 0, 975, 375));
+    // Beside the buttons, under the horizontal bar; it takes no focus, so that the keys stay
+    // with the buttons and the view.
+    follow_->setGeometry(twips.Rect(5760, 280, 1215, 300));
+    follow_->setFocusPolicy(Qt::NoFocus);
+    follow_->setAutoFillBackground(true);
+    follow_->setChecked(state.follow);
+    follow_->setToolTip(
+        QStringLiteral("ファイルが変わると描き直します (Alt+F)。F5 ですぐに描き直します。"));
     picture_->lower();
 
     setTabOrder(print_, metaFile_);
@@ -88,6 +98,10 @@ CanvasWindow::CanvasWindow(DesktopState& state, ScreenTwips twips, QWidget* pare
     connect(exit_, &QPushButton::clicked, this, &CanvasWindow::exitRequested);
     connect(hBar_, &QScrollBar::valueChanged, this, &CanvasWindow::DoHScroll);
     connect(vBar_, &QScrollBar::valueChanged, this, &CanvasWindow::DoVScroll);
+    connect(follow_, &QCheckBox::toggled, this, [this](bool on) {
+        state_.follow = on;
+        emit followToggled(on);
+    });
     AddKeys();
 
     SetPage(QImage(twips.Size(kPageWidthTwips, kPageHeightTwips), QImage::Format_RGB32));
@@ -184,6 +198,21 @@ void CanvasWindow::SetSharpPage(const QImage& sharp) {
         sharp_.setDevicePixelRatio(r);
         if (shown_) InvertOutline(sharp_, shown_->first, shown_->second, r);
     }
+    picture_->update();
+}
+
+void CanvasWindow::ReplacePage(const QImage& page, const QImage& sharp) {
+    std::optional<Outline> outline = shown_;
+    page_ = page.convertToFormat(QImage::Format_RGB32);
+    sharp_ = QImage();
+    shown_.reset();
+    picture_->resize(page_.size());
+    if (outline) {
+        const QRect r = QRect(outline->first, outline->second).normalized();
+        if (!page_.rect().contains(r)) outline.reset();
+    }
+    if (!sharp.isNull()) SetSharpPage(sharp);
+    DrawShown(outline);
     picture_->update();
 }
 
@@ -300,7 +329,16 @@ bool CanvasWindow::HandleKey(const QKeyEvent& e) {
         OnPrintDialog();
         return true;
     }
+    // The box's own mnemonic, where the platform's shortcuts do not take it first.
+    if (e.key() == Qt::Key_F && e.modifiers() == Qt::AltModifier) {
+        follow_->toggle();
+        return true;
+    }
     if (e.modifiers() & ~Qt::KeypadModifier) return false;
+    if (e.key() == Qt::Key_F5) {
+        emit redrawRequested();
+        return true;
+    }
     QScrollBar* bar = vBar_;
     QAbstractSlider::SliderAction action;
     switch (e.key()) {

@@ -10,6 +10,7 @@
 #include "app/app_state.h"
 #include "app/twips.h"
 
+class QCheckBox;
 class QScrollBar;
 class QWheelEvent;
 
@@ -28,6 +29,9 @@ public:
     // sideways.
     void SetView(std::int32_t viewWidth, std::int32_t viewHeight, bool horizontalBar);
     void SetPage(const QImage& page);
+    // A drawing again of the same page: the view stays where it is and the selection rectangle
+    // stays on it where the page still reaches it; the sharp page follows when given.
+    void ReplacePage(const QImage& page, const QImage& sharp = QImage());
     // The page drawn at the screen's device pixel ratio, shown in place of the page picture
     // (same layout); a null image shows the page picture itself.
     void SetSharpPage(const QImage& sharp);
@@ -47,6 +51,8 @@ public:
     CommandButton* exitButton() const { return exit_; }
     QScrollBar* horizontalBar() const { return hBar_; }
     QScrollBar* verticalBar() const { return vBar_; }
+    // "追従": whether the page is drawn again when its files change (Alt+F); F5 draws at once.
+    QCheckBox* followBox() const { return follow_; }
 
     void DoHScroll();
     void DoVScroll();
@@ -76,6 +82,8 @@ signals:
     void bitMapRequested();
     void saveRequested();        // Ctrl+S: "Save the page…"
     void printDialogRequested(); // Ctrl+P: the system's print dialog, then the print
+    void redrawRequested();      // F5: the page drawn again from its files now
+    void followToggled(bool on);
 
 protected:
     // The output commands (OutputCommands) answer these signals.
@@ -117,6 +125,7 @@ private:
     CommandButton* exit_;
     QScrollBar* hBar_;
     QScrollBar* vBar_;
+    QCheckBox* follow_;
 };
 
 } // namespace plova

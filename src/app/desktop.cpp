@@ -4,6 +4,7 @@
 #include <QFont>
 #include <QLibraryInfo>
 #include <QLocale>
+#include <QTimer>
 #include <QTranslator>
 #include <iostream>
 
@@ -28,7 +29,7 @@ void ApplyDesktopFont(QApplication& app) {
     app.setFont(f);
 }
 
-int RunDesktopApp(int argc, char** argv) {
+int RunDesktopApp(int argc, char** argv, const SlotSet* view) {
     // Without a display Qt would stop the program with a long complaint; say it in one line.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY") &&
         qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY")) {
@@ -63,7 +64,12 @@ int RunDesktopApp(int argc, char** argv) {
     QObject::connect(
         &main, &MainWindow::exitRequested, &app, [] { QCoreApplication::exit(0); },
         Qt::QueuedConnection);
-    main.show();
+    if (view) {
+        // Drawn once the loop runs, so that its message boxes have one to wait in.
+        QTimer::singleShot(0, &main, [&main, view] { main.View(*view); });
+    } else {
+        main.show();
+    }
     return app.exec();
 }
 

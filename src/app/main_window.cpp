@@ -10,7 +10,9 @@
 #include "app/app_paths.h"
 #include "app/canvas_window.h"
 #include "app/command_button.h"
+#include "app/file_follower.h"
 #include "app/message_reporter.h"
+#include "app/repeat_filter.h"
 #include "app/screen_drawing.h"
 #include "app/size_setting.h"
 #include "app/slot_box.h"
@@ -39,6 +41,9 @@ MainWindow::MainWindow(DesktopState& state, Reporter* reporter, ScreenDrawing* d
     if (!drawing) ownDrawing_ = MakeScreenDrawing();
     reporter_ = reporter ? reporter : ownReporter_.get();
     drawing_ = drawing ? drawing : ownDrawing_.get();
+    repeats_ = std::make_unique<RepeatFilter>(*reporter_, [this](const std::string& file) {
+        return follower_ ? follower_->StateOf(file) : std::string();
+    });
     // The pickers start on the current folder: on a first run the home folder, where the
     // user's files are, not the program's; the restore then moves them to the saved folders.
     QDir::setCurrent(QDir::homePath());

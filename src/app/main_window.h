@@ -17,6 +17,8 @@ namespace plova {
 
 class CanvasWindow;
 class CommandButton;
+class FileFollower;
+class RepeatFilter;
 class Reporter;
 class ScreenDrawing;
 class SlotBox;
@@ -45,6 +47,14 @@ public:
 
     // The commands, as their buttons run them.
     void StartDrawing();
+    // `plova view`: the slots given, drawn at once, the main window hidden until "戻る".
+    // The saved slot lists are not written (the user has not pressed "描画開始").
+    void View(const SlotSet& slotSet);
+    // The page drawn again on the open canvas window, on the same records (a change of the
+    // files, or F5 when `asked`). Put off while a drawing, print or copy runs; returns whether
+    // it drew.
+    bool Redraw(bool asked);
+    FileFollower* follower() const { return follower_.get(); }
     void CycleSize();
     void OpenHelp();
     // The slot boxes as the drawing passes read them.
@@ -80,6 +90,8 @@ private:
     void ScreenScl();
     void WriteLists();
     void BackFromCanvas();
+    void Open(bool writeLists);
+    void FollowDrawnFiles();
     void BackFromHelp();
     void ReportFailure(const QString& text);
     std::array<PickerLines, kFileKinds> PickerState() const;
@@ -103,6 +115,8 @@ private:
     std::unique_ptr<CanvasWindow> canvas_;
     std::unique_ptr<VirtualCanvasWindow> virtual_;
     std::unique_ptr<UsageHelpWindow> helpWindow_;
+    std::unique_ptr<FileFollower> follower_;
+    std::unique_ptr<RepeatFilter> repeats_;
 };
 
 } // namespace plova

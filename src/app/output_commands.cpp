@@ -56,8 +56,8 @@ void OutputCommands::SetAtRest(QPushButton* button, const QString& caption) {
 }
 
 void OutputCommands::Print() {
-    if (running_) return;
-    running_ = true;
+    if (state_.outputRunning) return;
+    state_.outputRunning = true;
     QPushButton* button = canvas_.printButton();
     const QString atRest = button->text();
     canvas_.EraseBand();
@@ -90,7 +90,7 @@ void OutputCommands::Print() {
         sent = SavePdfInstead(why, slotFiles, atRest);
     }
     SetAtRest(button, sent ? QStringLiteral("再印刷") : atRest);
-    running_ = false;
+    state_.outputRunning = false;
 }
 
 bool OutputCommands::SavePdfInstead(const QString& why, const SlotSet& slotFiles,
@@ -122,14 +122,14 @@ bool OutputCommands::SavePdfInstead(const QString& why, const SlotSet& slotFiles
 }
 
 void OutputCommands::CopyBitmap() {
-    if (running_) return;
-    running_ = true;
+    if (state_.outputRunning) return;
+    state_.outputRunning = true;
     canvas_.EraseBand();
     canvas_.bitMapButton()->setText(QStringLiteral("BitMap"));
     // No clearing first: a copy that cannot be made leaves the clipboard as it was.
     if (!services_.clipboard->Put(BitmapMimeData(canvas_.PageImage())))
         services_.prompts->Tell(&canvas_, kClipboardFailed);
-    running_ = false;
+    state_.outputRunning = false;
 }
 
 // The metafile's scale set-up: the recorded window, from the rectangle on the page, which stays.
@@ -141,8 +141,8 @@ MetaWindow OutputCommands::MetaScl() {
 }
 
 void OutputCommands::CopyMetafile() {
-    if (running_) return;
-    running_ = true;
+    if (state_.outputRunning) return;
+    state_.outputRunning = true;
     QPushButton* button = canvas_.metaFileButton();
     const ScreenTwips& t = canvas_.twips();
     const MetaWindow window = MetaScl();
@@ -167,19 +167,19 @@ void OutputCommands::CopyMetafile() {
     button->setToolTip(lost);
     button->setStatusTip(lost);
     if (!copied) services_.prompts->Tell(&canvas_, kClipboardFailed);
-    running_ = false;
+    state_.outputRunning = false;
 }
 
 void OutputCommands::PrintWithDialog() {
     // A page that does not fit the sheet is not printed, by whichever key.
-    if (running_ || !canvas_.printButton()->isVisibleTo(&canvas_)) return;
+    if (state_.outputRunning || !canvas_.printButton()->isVisibleTo(&canvas_)) return;
     if (!services_.printer->Choose(&canvas_)) return;
     Print();
 }
 
 void OutputCommands::SavePage() {
-    if (running_) return;
-    running_ = true;
+    if (state_.outputRunning) return;
+    state_.outputRunning = true;
     OutputPrompts& ask = *services_.prompts;
     const QString path =
         ask.SavePagePath(&canvas_, QDir(SaveFolder()).filePath(QStringLiteral("plova-page.pdf")));
@@ -204,7 +204,7 @@ void OutputCommands::SavePage() {
             ask.Tell(&canvas_, QStringLiteral("「%1」を書けません。\n%2")
                                    .arg(QDir::toNativeSeparators(path), error));
     }
-    running_ = false;
+    state_.outputRunning = false;
 }
 
 void AttachOutputCommands(MainWindow& main, DesktopState& state, OutputServices services) {

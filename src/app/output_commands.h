@@ -60,7 +60,6 @@ private:
     DesktopState& state_;
     SlotsSource slotSource_;
     OutputServices services_;
-    bool running_ = false; // a command runs to its end; a click meanwhile is dropped
 };
 
 // Gives every canvas window the main window makes its output commands.

@@ -302,6 +302,10 @@ bool ParseRenderOptions(const QCommandLineParser& p, CommandLine& cl, std::strin
         error = "plova render needs at least one -o OUT";
         return false;
     }
+    if (toStdout && p.isSet(QStringLiteral("watch"))) {
+        error = "--watch writes its outputs whole again and again; -o - cannot be (name a file)";
+        return false;
+    }
     return true;
 }
 
@@ -338,10 +342,13 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args, SavedLoader s
         cl.command = Command::Check;
     } else if (cmd == "render") {
         cl.command = Command::Render;
+    } else if (cmd == "view") {
+        cl.command = Command::View;
     } else if (cmd == "-h" || cmd == "--help" || cmd == "help") {
         cl.command = Command::Help;
         if (args.size() > 1 && args[1] == "check") cl.helpFor = Command::Check;
         if (args.size() > 1 && args[1] == "render") cl.helpFor = Command::Render;
+        if (args.size() > 1 && args[1] == "view") cl.helpFor = Command::View;
         r.line = cl;
         return r;
     } else if (cmd == "-V" || cmd == "--version") {
@@ -349,7 +356,7 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args, SavedLoader s
         r.line = cl;
         return r;
     } else {
-        r.error = "unknown command '" + cmd + "' (want check or render)";
+        r.error = "unknown command '" + cmd + "' (want check, render or view)";
         return r;
     }
 
@@ -384,12 +391,16 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args, SavedLoader s
     }
     // Options of the other command are a wrong line, not silently ignored.
     for (const OptionRow& row : kOptions) {
-        const bool other = (row.scope == OptionScope::Render && cl.command == Command::Check) ||
-                           (row.scope == OptionScope::Check && cl.command == Command::Render);
+        const bool view = cl.command == Command::View;
+        const bool other = (row.scope == OptionScope::Render && cl.command != Command::Render) ||
+                           (row.scope == OptionScope::Check && cl.command != Command::Check) ||
+                           (row.scope == OptionScope::Both && view);
         if (other && whole.isSet(QLatin1String(row.name))) {
+            const char* owner = row.scope == OptionScope::Both    ? "check and plova render"
+                                : row.scope == OptionScope::Check ? "check"
+                                                                  : "render";
             r.error = std::string(row.shortName ? "-" : "--") +
-                      (row.shortName ? row.shortName : row.name) + " belongs to plova " +
-                      (cl.command == Command::Check ? "render" : "check");
+                      (row.shortName ? row.shortName : row.name) + " belongs to plova " + owner;
             return r;
         }
     }
@@ -420,6 +431,17 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args, SavedLoader s
     }
     if (StandardInputUses(cl.pages) > 1) {
         r.error = "standard input (-) can be one slot file only";
+        return r;
+    }
+    cl.watch = whole.isSet(QStringLiteral("watch"));
+    // The window and the watch read the files again at every change: a stream cannot be.
+    if ((cl.command == Command::View || cl.watch) && StandardInputUses(cl.pages) > 0) {
+        r.error = std::string(cl.watch ? "--watch" : "plova view") +
+                  " reads its files again after each change; standard input (-) cannot be";
+        return r;
+    }
+    if (cl.command == Command::View && cl.pages.size() > 1) {
+        r.error = "plova view shows one page; --page is for plova check and plova render";
         return r;
     }
     if (!ParseDpi(whole, "screen-dpi", kMinDpi, kMaxScreenDpi, false, cl.screenDpi, r.error))

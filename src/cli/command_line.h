@@ -18,7 +18,7 @@ struct OutputTarget {
 };
 
 struct CommandLine {
-    enum class Command { Desktop, Check, Render, Help, Version } command = Command::Desktop;
+    enum class Command { Desktop, Check, Render, View, Help, Version } command = Command::Desktop;
     // Help: the command whose usage is asked for (Desktop for the general usage).
     Command helpFor = Command::Desktop;
     std::vector<SlotSet> pages; // each page's slots A..F; at least one page
@@ -30,7 +30,8 @@ struct CommandLine {
     MessageStyle messageStyle = MessageStyle::Lines;
     bool tight = false;
     bool keepGoing = false;
-    bool lint = false; // check: add the page lint's warnings after the screen's messages
+    bool lint = false;  // check: add the page lint's warnings after the screen's messages
+    bool watch = false; // render: again after every settled change of an input file
 };
 
 struct ParseResult {
@@ -46,7 +47,7 @@ using ExampleLoader = bool (*)(SlotSet& slots, std::string& error);
 ParseResult ParseCommandLine(const std::vector<std::string>& args, SavedLoader saved,
                              ExampleLoader example);
 
-// The usage of a command (Check or Render), or the general usage for any other.
+// The usage of a command (Check, Render or View), or the general usage for any other.
 std::string UsageText(CommandLine::Command command = CommandLine::Command::Desktop);
 
 // The numbered file of page `page` (1-based) of a several-page output: "fig.png" -> "fig-2.png".

@@ -1,6 +1,10 @@
 #include "cli/headless.h"
 
+#include <QDateTime>
 #include <QGuiApplication>
+#include <QSocketNotifier>
+#include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -8,10 +12,12 @@
 #include <cerrno>
 #include <cstdlib>
 #include <ctime>
+#include <filesystem>
 #include <iostream>
 #include <memory>
 
 #include "app/desktop.h"
+#include "app/file_follower.h"
 #include "app/saved_slot_set.h"
 #include "cli/message_lines.h"
 #include "cli/page_writers.h"
@@ -190,6 +196,115 @@ int RunCheck(const CommandLine& cl) {
     return failed ? kSlotEnded : kDrawn;
 }
 
+namespace {
+
+struct RenderOutcome {
+    int status = kDrawn;
+    std::vector<std::string> written;
+    std::string whyNot; // when nothing was written
+};
+
+// One render: the screen drawings, then every output whole.
+RenderOutcome RenderOnce(const CommandLine& cl) {
+    RenderOutcome r;
+    std::vector<DrawnPage> runs = RunScreens(cl, std::cerr);
+    bool ended = false, overflows = false;
+    for (const DrawnPage& run : runs) {
+        ended = ended || run.result.slotsEnded > 0;
+        overflows = overflows || run.pageOverflows;
+    }
+    if (ended && !cl.keepGoing) {
+        std::cerr << "plova: nothing written: a slot was ended (--keep-going writes the page as "
+                     "drawn)\n";
+        r.status = kSlotEnded;
+        r.whyNot = "a slot was ended";
+        return r;
+    }
+    r.status = ended || overflows ? kSlotEnded : kDrawn;
+    for (const OutputTarget& t : cl.outputs) {
+        if (WriteTarget(t, cl, runs)) {
+            for (const std::string& name : TargetFiles(t, cl.pages.size()))
+                r.written.push_back(name);
+            continue;
+        }
+        // A PDF withheld for a page past the printable bottom is the page's fault, not the disk's.
+        const bool withheld = t.kind == OutputKind::Pdf && overflows;
+        r.status = std::max(r.status, withheld ? kSlotEnded : kNotWritten);
+    }
+    if (r.written.empty()) r.whyNot = "the outputs could not be written, see above";
+    return r;
+}
+
+// The render's line under --watch: when, the status, what was written or why not.
+void TellRender(const RenderOutcome& r) {
+    const QDateTime now = QDateTime::currentDateTimeUtc();
+    std::string line = "plova: " + now.toString(Qt::ISODateWithMs).toStdString() + " status " +
+                       std::to_string(r.status) + ": ";
+    if (r.written.empty()) {
+        line += "nothing written" + (r.whyNot.empty() ? std::string() : " (" + r.whyNot + ")");
+    } else {
+        line += "wrote";
+        for (const std::string& name : r.written) line += " " + name;
+    }
+    std::cerr << line << std::endl;
+}
+
+// SIGINT and SIGTERM under --watch end the loop between renders: a render under way finishes
+// (its outputs are renamed into place whole), so no temporary file is left.
+int stopPipe[2] = {-1, -1};
+
+void OnStopSignal(int) {
+    const char byte = 1;
+    [[maybe_unused]] const ssize_t n = ::write(stopPipe[1], &byte, 1);
+}
+
+bool CatchStopSignals() {
+    if (::pipe2(stopPipe, O_CLOEXEC | O_NONBLOCK) != 0) return false;
+    struct sigaction sa {};
+    sa.sa_handler = OnStopSignal;
+    sigemptyset(&sa.sa_mask);
+    sa.sa_flags = SA_RESTART;
+    return ::sigaction(SIGINT, &sa, nullptr) == 0 && ::sigaction(SIGTERM, &sa, nullptr) == 0;
+}
+
+std::vector<std::string> InputFiles(const CommandLine& cl) {
+    std::vector<std::string> paths;
+    for (const SlotSet& page : cl.pages)
+        for (const SlotFiles& f : page)
+            for (const std::string* path : {&f.format, &f.numeric, &f.comment})
+                if (!path->empty()) paths.push_back(*path);
+    return paths;
+}
+
+// A FIFO or a device gives its bytes once: it cannot be read again after a change.
+std::string StreamAmong(const std::vector<std::string>& paths) {
+    for (const std::string& p : paths) {
+        struct stat st {};
+        if (::stat(p.c_str(), &st) == 0 && (S_ISFIFO(st.st_mode) || S_ISCHR(st.st_mode))) return p;
+    }
+    return {};
+}
+
+int WatchRender(const CommandLine& cl, QGuiApplication& app) {
+    if (!CatchStopSignals()) {
+        std::cerr << "plova: cannot catch SIGINT and SIGTERM for --watch\n";
+        return 2;
+    }
+    FileFollower follower;
+    follower.Follow(InputFiles(cl));
+    TellRender(RenderOnce(cl));
+    QObject::connect(&follower, &FileFollower::settled, &app, [&] {
+        follower.MarkDrawn();
+        TellRender(RenderOnce(cl));
+    });
+    QSocketNotifier stop(stopPipe[0], QSocketNotifier::Read);
+    QObject::connect(&stop, &QSocketNotifier::activated, &app, [] { QCoreApplication::quit(); });
+    app.exec();
+    return kDrawn;
+}
+
+} // namespace
+
 int RunRender(const CommandLine& cl) {
     std::optional<qint64> epoch;
     if (!SourceDateEpoch(epoch)) {
@@ -205,31 +320,39 @@ int RunRender(const CommandLine& cl) {
         std::cerr << "plova: " << clash << "\n";
         return 2;
     }
+    if (cl.watch) {
+        if (const std::string stream = StreamAmong(InputFiles(cl)); !stream.empty()) {
+            std::cerr << "plova: --watch reads its files again after each change; " << stream
+                      << " is a stream and cannot be\n";
+            return 2;
+        }
+    }
     auto app = MakeGuiApp();
     std::string error;
     if (!PrereadPipes(cl, error)) {
         std::cerr << "plova: " << error << "; nothing written\n";
         return kSlotEnded;
     }
-    std::vector<DrawnPage> runs = RunScreens(cl, std::cerr);
-    bool ended = false, overflows = false;
-    for (const DrawnPage& run : runs) {
-        ended = ended || run.result.slotsEnded > 0;
-        overflows = overflows || run.pageOverflows;
+    if (cl.watch) return WatchRender(cl, *app);
+    return RenderOnce(cl).status;
+}
+
+int RunView(const CommandLine& cl, int argc, char** argv) {
+    // The window reads the files from the disk whatever its current folder: names from here.
+    SlotSet slotSet = cl.pages.front();
+    for (SlotFiles& f : slotSet)
+        for (std::string* path : {&f.format, &f.numeric, &f.comment}) {
+            std::error_code ec;
+            if (path->empty()) continue;
+            const std::filesystem::path full = std::filesystem::absolute(*path, ec);
+            if (!ec) *path = full.lexically_normal().string();
+        }
+    if (const std::string stream = StreamAmong(InputFiles(cl)); !stream.empty()) {
+        std::cerr << "plova: plova view reads its files again after each change; " << stream
+                  << " is a stream and cannot be\n";
+        return 2;
     }
-    if (ended && !cl.keepGoing) {
-        std::cerr << "plova: nothing written: a slot was ended (--keep-going writes the page as "
-                     "drawn)\n";
-        return kSlotEnded;
-    }
-    int status = ended || overflows ? kSlotEnded : kDrawn;
-    for (const OutputTarget& t : cl.outputs) {
-        if (WriteTarget(t, cl, runs)) continue;
-        // A PDF withheld for a page past the printable bottom is the page's fault, not the disk's.
-        const bool withheld = t.kind == OutputKind::Pdf && overflows;
-        status = std::max(status, withheld ? kSlotEnded : kNotWritten);
-    }
-    return status;
+    return RunDesktopApp(argc, argv, &slotSet);
 }
 
 int RunDesktop(int argc, char** argv) {

@@ -10,6 +10,7 @@ namespace plova {
 int RunCheck(const CommandLine& cl);
 int RunRender(const CommandLine& cl);
 int RunDesktop(int argc, char** argv);
+int RunView(const CommandLine& cl, int argc, char** argv);
 
 bool LoadSavedSlots(const std::string& dir, SlotSet& slots, std::string& error);
 bool LoadExampleSlots(SlotSet& slots, std::string& error);

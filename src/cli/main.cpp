@@ -1,4 +1,5 @@
-// plova: the desktop program, or the headless commands check and render.
+// plova: the desktop program (or its canvas window straight away: view), or the headless
+// commands check and render.
 
 #include <QHashSeed>
 
@@ -18,7 +19,8 @@ int main(int argc, char** argv) {
     plova::ParseResult parsed =
         plova::ParseCommandLine(args, plova::LoadSavedSlots, plova::LoadExampleSlots);
     if (!parsed.line) {
-        const bool command = !args.empty() && (args[0] == "check" || args[0] == "render");
+        const bool command =
+            !args.empty() && (args[0] == "check" || args[0] == "render" || args[0] == "view");
         std::cerr << "plova: " << parsed.error << " (see plova " << (command ? args[0] + " " : "")
                   << "--help)\n";
         return 2;
@@ -35,6 +37,8 @@ int main(int argc, char** argv) {
         return plova::RunCheck(cl);
     case plova::CommandLine::Command::Render:
         return plova::RunRender(cl);
+    case plova::CommandLine::Command::View:
+        return plova::RunView(cl, argc, argv);
     case plova::CommandLine::Command::Desktop:
         return plova::RunDesktop(argc, argv);
     }

@@ -3,7 +3,8 @@
 
 namespace plova {
 
-enum class OptionScope { Both, Check, Render };
+// Slots: every command (check, render, view); Both: check and render; Check, Render: that one.
+enum class OptionScope { Slots, Both, Check, Render };
 
 struct OptionRow {
     const char* shortName; // or nullptr
@@ -15,15 +16,15 @@ struct OptionRow {
 
 // One table for the parser and the usage texts.
 inline constexpr OptionRow kOptions[] = {
-    {nullptr, "slot", "A=FORMAT[,NUMERIC[,COMMENT]]", OptionScope::Both,
+    {nullptr, "slot", "A=FORMAT[,NUMERIC[,COMMENT]]", OptionScope::Slots,
      "the files of slot A..F (empty parts allowed)"},
-    {nullptr, "fmt", "A=PATH", OptionScope::Both, "the format data file of slot A..F"},
-    {nullptr, "num", "A=PATH", OptionScope::Both, "the numeric data file of slot A..F"},
-    {nullptr, "cmt", "A=PATH", OptionScope::Both, "the comment data file of slot A..F"},
-    {nullptr, "saved", nullptr, OptionScope::Both,
+    {nullptr, "fmt", "A=PATH", OptionScope::Slots, "the format data file of slot A..F"},
+    {nullptr, "num", "A=PATH", OptionScope::Slots, "the numeric data file of slot A..F"},
+    {nullptr, "cmt", "A=PATH", OptionScope::Slots, "the comment data file of slot A..F"},
+    {nullptr, "saved", nullptr, OptionScope::Slots,
      "the slot lists the desktop program saved (in DIR)"},
-    {nullptr, "example", nullptr, OptionScope::Both, "the bundled example page"},
-    {nullptr, "page", nullptr, OptionScope::Both, "the slots after it are the next page's"},
+    {nullptr, "example", nullptr, OptionScope::Slots, "the bundled example page"},
+    {nullptr, "page", nullptr, OptionScope::Slots, "the slots after it are the next page's"},
     {nullptr, "screen-dpi", "N", OptionScope::Both,
      "the screen picture's resolution (96; 10 to 1200)"},
     {nullptr, "messages", "STYLE", OptionScope::Both,
@@ -41,8 +42,10 @@ inline constexpr OptionRow kOptions[] = {
     {nullptr, "tight", nullptr, OptionScope::Render, "crop every output to the ink plus 2 mm"},
     {nullptr, "keep-going", nullptr, OptionScope::Render,
      "write the outputs even when a slot ended"},
-    {"h", "help", nullptr, OptionScope::Both, "this usage"},
-    {"V", "version", nullptr, OptionScope::Both, "the version"},
+    {nullptr, "watch", nullptr, OptionScope::Render,
+     "write the outputs again after each settled change of an input (until Ctrl-C)"},
+    {"h", "help", nullptr, OptionScope::Slots, "this usage"},
+    {"V", "version", nullptr, OptionScope::Slots, "the version"},
 };
 
 // `--saved=DIR`: the parser's switches take no value, so this spelling comes in as its own option.

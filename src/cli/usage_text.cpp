@@ -2,6 +2,8 @@
 #include "cli/command_line.h"
 #include "cli/options.h"
 
+#include <string_view>
+
 namespace plova {
 
 namespace {
@@ -11,6 +13,9 @@ std::string OptionLines(CommandLine::Command command) {
     for (const OptionRow& row : kOptions) {
         if (row.scope == OptionScope::Render && command != CommandLine::Command::Render) continue;
         if (row.scope == OptionScope::Check && command != CommandLine::Command::Check) continue;
+        if (row.scope == OptionScope::Both && command == CommandLine::Command::View) continue;
+        // The view shows one page.
+        if (command == CommandLine::Command::View && std::string_view(row.name) == "page") continue;
         std::string names = row.shortName ? std::string("-") + row.shortName + ", " : "    ";
         names += std::string("--") + row.name;
         if (row.valueName) names += std::string(" ") + row.valueName;
@@ -45,11 +50,20 @@ std::string UsageText(CommandLine::Command command) {
                "Prints every message the screen drawing shows, one a line: TITLE<TAB>TEXT.\n"
                "A slot file - is standard input; a FIFO or <(...) is read once.\n\n" +
                OptionLines(command) + "\n" + status;
+    if (command == CommandLine::Command::View)
+        return "usage: plova view SLOTS\n"
+               "Opens the canvas window \"PLV Canvas\" on the page of the slots, with all its\n"
+               "commands; \"戻る\" carries on in the main window with the slots filled. The page\n"
+               "is drawn again when its files change (\"追従\", Alt+F turns it off); F5 draws\n"
+               "it again at once.\n\n" +
+               OptionLines(command);
     if (command == CommandLine::Command::Render)
         return "usage: plova render SLOTS [--page SLOTS ...] -o OUT [-o OUT ...] [options]\n"
                "Draws the page(s) and writes each OUT. Several pages: one file of a kind that\n"
                "holds pages, else NAME-1.png, NAME-2.png, ... Nothing is written when a slot\n"
-               "was ended, unless --keep-going; a page past 279 mm gives no PDF.\n\n" +
+               "was ended, unless --keep-going; a page past 279 mm gives no PDF. With --watch\n"
+               "it keeps running and writes them again after every settled change of an input\n"
+               "file, one line a render on stderr, until SIGINT or SIGTERM (status 0).\n\n" +
                KindLines() + "\n" + OptionLines(command) + "\n" + status;
     return "usage: plova                                   the desktop program\n"
            "       plova check SLOTS [--page SLOTS ...]    print the messages of the screen "
@@ -57,10 +71,11 @@ std::string UsageText(CommandLine::Command command) {
            "       plova render SLOTS -o OUT [-o OUT ...]  write " +
            KindList(".") +
            " files\n"
+           "       plova view SLOTS                        the canvas window for the slots\n"
            "       plova -V | --version\n"
            "SLOTS: --slot A=FORMAT[,NUMERIC[,COMMENT]] (A to F), --fmt/--num/--cmt A=PATH,\n"
            "       --saved [DIR], --example\n"
-           "plova check --help and plova render --help tell the options.\n" +
+           "plova check --help, plova render --help and plova view --help tell the options.\n" +
            status;
 }
 

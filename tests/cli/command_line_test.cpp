@@ -85,6 +85,14 @@ TEST(CommandLine, WrongLinesGiveOneLineErrors) {
         {"render", "--example", "-o", "x.png", "--saved=a", "b"},
         {"render", "--example", "-o", "x.png", "--lint"},
         {"check", "--example", "--messages=xml"},
+        {"check", "--example", "--watch"},
+        {"render", "--example", "-o", "-", "--format", "png", "--watch"},
+        {"render", "--slot", "A=-", "-o", "x.png", "--watch"},
+        {"view"},
+        {"view", "--example", "--page", "--example"},
+        {"view", "--example", "-o", "x.png"},
+        {"view", "--example", "--screen-dpi", "100"},
+        {"view", "--slot", "A=-"},
     };
     for (const auto& args : bad) {
         ParseResult r = Parse(args);
@@ -144,12 +152,26 @@ TEST(CommandLine, HelpOfEachCommand) {
              {{"help", "render"}, CommandLine::Command::Render},
              {{"render", "--help"}, CommandLine::Command::Render},
              {{"check", "-h", "--slot"}, CommandLine::Command::Check},
+             {{"view", "--help"}, CommandLine::Command::View},
+             {{"help", "view"}, CommandLine::Command::View},
          }) {
         ParseResult r = Parse(args);
         ASSERT_TRUE(r.line) << r.error;
         EXPECT_EQ(r.line->command, CommandLine::Command::Help);
         EXPECT_EQ(r.line->helpFor, helpFor);
     }
+}
+
+TEST(CommandLine, ViewTakesTheSlotsAndRenderWatches) {
+    ParseResult v = Parse({"view", "--slot", "B=f.dat,n.dat"});
+    ASSERT_TRUE(v.line) << v.error;
+    EXPECT_EQ(v.line->command, CommandLine::Command::View);
+    EXPECT_EQ(v.line->pages.size(), 1u);
+    EXPECT_EQ(v.line->pages[0][1].numeric, "n.dat");
+    ParseResult r = Parse({"render", "--example", "-o", "x.png", "--watch"});
+    ASSERT_TRUE(r.line) << r.error;
+    EXPECT_TRUE(r.line->watch);
+    EXPECT_FALSE(Parse({"render", "--example", "-o", "x.png"}).line->watch);
 }
 
 TEST(CommandLine, NumberedPathsOfSeveralPages) {
