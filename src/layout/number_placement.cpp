@@ -1,6 +1,7 @@
 #include "layout/number_placement.h"
 
 #include "layout/number_format.h"
+#include "layout/page.h"
 
 namespace plova {
 
@@ -43,6 +44,10 @@ float LegendPitchMm(float legendTextSize, float fontScale, float dotsPerMmY) {
 float LegendRowY(const FormatData& fd, std::int16_t rps, const LegendCount& lc, float pitch) {
     return rps == 1 ? fd.OriginY - pitch * float(lc[1])
                     : fd.OriginY - fd.YAxisLength + pitch * float(lc[2]);
+}
+
+bool LegendRowOffSheet(float y, double reach) {
+    return double(y) + reach < 0 || double(y) - reach > kPageHeightMm;
 }
 
 } // namespace plova

@@ -33,5 +33,8 @@ float LegendPitchMm(float legendTextSize, float fontScale, float dotsPerMmY);
 // The y of the legend row of the series counted last for placement rps (1: rows up from the
 // frame's bottom, 2: rows down from its top).
 float LegendRowY(const FormatData& fd, std::int16_t rps, const LegendCount& lc, float pitch);
+// Whether what a legend row draws, reaching `reach` mm above and below its y, lies wholly off the
+// sheet (above its top or below its bottom): 100 000 series lines put their rows far below it.
+bool LegendRowOffSheet(float y, double reach);
 
 } // namespace plova

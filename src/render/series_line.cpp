@@ -137,7 +137,9 @@ void LinDrw(PlovaState& st, DrawSurface& s) {
         const float x0 = fd.OriginX + ss.LegendOffsetX;
         const DevicePoint sample[2] = {{s.ToDeviceX(x0), s.ToDeviceY(y)},
                                        {s.ToDeviceX(x0 + 10), s.ToDeviceY(y)}};
-        s.DrawPolyline(sample, 2);
+        // Half the pen's width on each side of the row.
+        const double reach = double(pen.width) / (2.0 * double(s.DotsPerMmY()));
+        if (!LegendRowOffSheet(y, reach)) s.DrawPolyline(sample, 2);
     }
 
     // Back to black on both pictures, so what follows draws black.
