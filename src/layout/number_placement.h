@@ -14,11 +14,17 @@ namespace plova {
 
 using MeasureMm = std::function<float(std::string_view text)>;
 
-// A text placed by the top-left corner of its cell (page mm), with its measured width.
+// A text placed by the top-left corner of its cell (page mm), with its measured width. A text
+// whose cell lies wholly off the sheet is neither measured (width 0) nor drawn.
 struct PlacedText {
     float x = 0, y = 0, width = 0;
     std::string text;
+    bool onSheet = true;
 };
+
+// Whether a text cell from `top` down `height` mm lies wholly above or below the sheet, with a
+// quarter of its height to spare for what a face draws beyond its cell.
+bool TextCellOffSheet(float top, double height);
 
 // The numbers of a linear X axis, one at every division on or inside the frame: centred on the
 // division, their cells h / 3 below the frame (XLP 1) or 4 h / 3 above it (XLP 2); none for 0.
