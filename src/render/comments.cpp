@@ -86,6 +86,7 @@ private:
             for (std::uint64_t step = 1; step < guess; step *= 2) {
                 const std::size_t down = at(guess - step);
                 if (down <= first) break;
+                if (down >= hi) continue; // still past the end of a shorter rest
                 if (!Reaches(rest, down)) {
                     lo = down;
                     break;
