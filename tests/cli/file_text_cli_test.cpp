@@ -1,10 +1,12 @@
 // What the files' text makes of plova render and check outside the happy path: control
 // characters in the SVG, files in encodings we do not read, a UTF-8 file cut inside its last
-// character, and the example page's folder when the run is stopped by a signal.
+// character, the example page's folder when the run is stopped by a signal, and inputs whose
+// drawing is bounded by what the sheet can show.
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -109,6 +111,56 @@ TEST_F(CliFileText, TheExampleFolderGoesWithASignal) {
         ASSERT_EQ(status.size(), 1u) << sig;
         EXPECT_GT(std::stoi(status[0]), 128) << sig; // ended by the signal
         EXPECT_TRUE(std::filesystem::is_empty(tmp)) << sig;
+    }
+}
+
+// Inputs that once drew far more than the sheet shows: the outputs hold what can be seen. (The
+// recording-surface tests count the operations; here the user's side: status and file sizes.)
+TEST_F(CliFileText, OutputsHoldWhatTheSheetShows) {
+    std::string legends, blocks;
+    for (int i = 0; i < 100000; ++i) {
+        // No symbol, the point outside the frame: only the legend rows would draw.
+        legends += "4,1,1,0,0,2,5,\"L\"\r\n";
+        blocks += "1\r\n50,50\r\n";
+    }
+    std::string curve = "32767\r\n";
+    for (int j = 0; j < 32767; ++j)
+        curve += std::to_string(j * 10.0 / 32766) + "," +
+                 std::to_string(5 + 4 * std::sin(j * 0.001)) + "\r\n";
+    Write("legends.dat", Format("60,0,10,0,15,4,4,0", "3,1,5,0", legends));
+    Write("blocks.dat", blocks);
+    Write("long.dat", Format("1e30,0,10,0,15,4,4,0"));
+    Write("line.txt", std::string(4 << 20, 'x'));
+    Write("numbers.dat", "a\r\nb\r\nc\r\n60,0,10,0,15,4,4,0\r\nd\r\n100000,0,10,0,5\r\ne\r\nf\r\n"
+                         "30,1,10000,0\r\ng\r\n30,1,10000,0\r\nh\r\ni\r\n3,1,\"X\"\r\nj\r\n"
+                         "3,1,\"Y\"\r\nk\r\nl\r\n0,1,2,0,0,1,5,\"L\"\r\n");
+    Write("dense.dat", Format("60,0,10,0,15,4,4,0", "3,1,5,0", "0,1,2,0,511,1,5,\"S\"\r\n"));
+    Write("curve.dat", curve);
+    Write("n.dat", "2\r\n1,1\r\n5,5\r\n");
+    struct Case {
+        const char* name;
+        const char* slot;
+        const char* out;
+        int status;
+        std::uintmax_t atMost; // bytes
+    };
+    const Case cases[] = {
+        // 100 000 legend rows, some 30 on the sheet.
+        {"legends", "legends.dat,blocks.dat", "x.svg", 0, 1 << 20},
+        // One 4 MB comment line that never reaches the break width: drawn up to the page's edge.
+        {"comment line", "long.dat,n.dat,line.txt", "x.svg", 0, 1 << 20},
+        // 10 000 Y numbers on an axis of 100 m: those on the sheet.
+        {"numbers", "numbers.dat,n.dat", "x.svg", 1, 1 << 20},
+        // 16.8 million curve points: one record point per device point it passes.
+        {"dense curve", "dense.dat,curve.dat", "x.wmf", 0, 16 << 20},
+    };
+    for (const Case& c : cases) {
+        const Outcome r =
+            Plova(std::string("render --keep-going --slot A=") + c.slot + " -o " + c.out);
+        EXPECT_EQ(r.status, c.status) << c.name;
+        ASSERT_TRUE(std::filesystem::exists(dir / c.out)) << c.name;
+        EXPECT_LE(std::filesystem::file_size(dir / c.out), c.atMost) << c.name;
+        std::filesystem::remove(dir / c.out);
     }
 }
 
