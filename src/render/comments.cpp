@@ -168,7 +168,7 @@ void Cmt(PlovaState& st, DrawSurface& s, const std::string& path, const ReadCont
     const bool fontPerLine = s.traits().fontPerText;
 
     // Measured with the screen's cell of 2 x the comment size where the surface needs it; the
-    // printer fits a font to each whole line.
+    // printer fits a font to each line (to what the page shows of it).
     TextFont font{fd.FixedFace, w, 2.0 * fd.CommentTextSize, 0, ""};
     if (!fontPerLine) s.SelectTextFont(font);
 
