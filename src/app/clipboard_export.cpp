@@ -9,6 +9,7 @@
 
 #include "render/page_output.h"
 #include "render/passes.h"
+#include "render/svg_text_filter.h"
 
 namespace plova {
 
@@ -75,8 +76,9 @@ QByteArray AreaSvg(const PlovaState& records, const SlotSet& slotFiles, const Me
     buffer.open(QIODevice::WriteOnly);
     const QRect dots = AreaDots(window, kAreaDpi);
     {
+        SvgTextFilter text(buffer);
         QSvgGenerator svg;
-        svg.setOutputDevice(&buffer);
+        svg.setOutputDevice(&text);
         svg.setResolution(kAreaDpi);
         svg.setSize(dots.size());
         // The view box shows only the window, also where the generator cannot clip.

@@ -1,8 +1,12 @@
+#include <unistd.h>
+
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <system_error>
+#include <vector>
 
 #include "cli/embedded_files.h"
 #include "cli/headless.h"
@@ -10,6 +14,36 @@
 namespace plova {
 
 namespace {
+
+// What a signal handler removes: the paths are made before the handler is set, and it only
+// unlinks and removes folders, which are safe in a handler.
+std::vector<std::string> removeOnSignal;
+const int kCleanedSignals[] = {SIGTERM, SIGINT, SIGHUP};
+
+extern "C" void RemoveExampleAndDie(int sig) {
+    for (std::size_t i = removeOnSignal.size(); i-- > 1;) ::unlink(removeOnSignal[i].c_str());
+    if (!removeOnSignal.empty()) ::rmdir(removeOnSignal[0].c_str());
+    // Die of the signal as if it had not been caught, so the caller sees how the run ended.
+    std::signal(sig, SIG_DFL);
+    ::raise(sig);
+}
+
+// A run stopped by Ctrl-C, a kill or a closed terminal leaves no folder behind either. A
+// signal the caller chose to ignore stays ignored.
+void RemoveOnSignal(const std::string& folder) {
+    removeOnSignal.push_back(folder);
+    for (const EmbeddedFile& f : ExampleFiles())
+        removeOnSignal.push_back((std::filesystem::path(folder) / std::string(f.name)).string());
+    for (const int sig : kCleanedSignals) {
+        struct sigaction old {};
+        if (::sigaction(sig, nullptr, &old) != 0 || old.sa_handler == SIG_IGN) continue;
+        struct sigaction act {};
+        act.sa_handler = RemoveExampleAndDie;
+        sigemptyset(&act.sa_mask);
+        for (const int other : kCleanedSignals) sigaddset(&act.sa_mask, other);
+        ::sigaction(sig, &act, nullptr);
+    }
+}
 
 // The example files are written once per run into a private folder, removed at exit.
 class ExampleFolder {
@@ -26,7 +60,15 @@ public:
         std::filesystem::path base = std::filesystem::temp_directory_path(ec);
         if (ec) base = "/tmp";
         std::string templ = (base / "plova-example-XXXXXX").string();
-        if (!mkdtemp(templ.data())) {
+        // No signal between making the folder and knowing to remove it.
+        sigset_t signals, old;
+        sigemptyset(&signals);
+        for (const int sig : kCleanedSignals) sigaddset(&signals, sig);
+        ::sigprocmask(SIG_BLOCK, &signals, &old);
+        const bool made = mkdtemp(templ.data()) != nullptr;
+        if (made) RemoveOnSignal(templ);
+        ::sigprocmask(SIG_SETMASK, &old, nullptr);
+        if (!made) {
             error = "cannot make a folder for the example page in " + base.string();
             return false;
         }

@@ -15,6 +15,7 @@
 #include <filesystem>
 #include <iostream>
 #include <memory>
+#include <set>
 
 #include "app/desktop.h"
 #include "app/file_follower.h"
@@ -23,6 +24,7 @@
 #include "cli/page_writers.h"
 #include "model/messages.h"
 #include "model/preread_files.h"
+#include "model/text_codec.h"
 #include "render/drawing_recorder.h"
 #include "render/driver.h"
 #include "render/page_lint.h"
@@ -63,6 +65,36 @@ bool PrereadPipes(const CommandLine& cl, std::string& error) {
                     }))
                     return false;
     return true;
+}
+
+// The first bytes of a slot file: kept ones for a pipe, else read without blocking from a
+// regular file (anything else gives nothing).
+std::string FileHead(const std::string& path) {
+    if (const std::string* kept = PrereadBytes(path)) return kept->substr(0, 4);
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0) return {};
+    std::string head(4, '\0');
+    struct stat st {};
+    const ssize_t n = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) ? ::read(fd, head.data(), 4) : 0;
+    ::close(fd);
+    head.resize(n > 0 ? static_cast<std::size_t>(n) : 0);
+    return head;
+}
+
+// A UTF-16 or UTF-32 file reads as bytes of nothing but odd characters and zeros, and the
+// screen's messages then speak of its values: say once what the file is.
+void WarnUnreadEncodings(const CommandLine& cl) {
+    std::set<std::string> said;
+    for (const SlotSet& page : cl.pages)
+        for (const SlotFiles& f : page)
+            for (const std::string* path : {&f.format, &f.numeric, &f.comment}) {
+                if (path->empty() || !said.insert(*path).second) continue;
+                const std::string_view enc = UnreadBomEncoding(FileHead(*path));
+                if (enc.empty()) continue;
+                std::cerr << "plova: " << EscapeControls(*path) << " is " << enc
+                          << " text (it begins with that byte order mark); plova reads UTF-8 "
+                             "or Shift-JIS (CP932): save it in one of them\n";
+            }
 }
 
 // The output files of a target: one, or one a page.
@@ -182,6 +214,7 @@ int RunCheck(const CommandLine& cl) {
         std::cerr << "plova: " << error << "\n";
         return kSlotEnded;
     }
+    WarnUnreadEncodings(cl);
     bool failed = false;
     std::vector<DrawnPage> runs = RunScreens(cl, std::cout);
     for (std::size_t i = 0; i < runs.size(); ++i) {
@@ -333,6 +366,7 @@ int RunRender(const CommandLine& cl) {
         std::cerr << "plova: " << error << "; nothing written\n";
         return kSlotEnded;
     }
+    WarnUnreadEncodings(cl);
     if (cl.watch) return WatchRender(cl, *app);
     return RenderOnce(cl).status;
 }

@@ -12,32 +12,55 @@ namespace {
 
 constexpr std::string_view kReplacement = "\xEF\xBF\xBD"; // U+FFFD
 
-// Length of the well-formed UTF-8 sequence at s[i], or 0 when there is none: no overlong forms,
-// no surrogates, nothing above U+10FFFF.
-std::size_t SequenceLength(std::string_view s, std::size_t i) {
-    const auto at = [&](std::size_t k) { return static_cast<unsigned char>(s[k]); };
-    const unsigned char c = at(i);
-    if (c < 0x80) return 1;
-    std::size_t n;
-    unsigned char lo = 0x80, hi = 0xBF; // allowed range of the second byte
-    if (c >= 0xC2 && c <= 0xDF) {
-        n = 2;
+// The bytes a well-formed UTF-8 sequence starting at s[i] takes (0 for a byte that starts none),
+// and the range its second byte must lie in: no overlong forms, no surrogates, nothing above
+// U+10FFFF.
+struct SequenceStart {
+    std::size_t n = 0;
+    unsigned char lo = 0x80, hi = 0xBF;
+};
+
+SequenceStart StartAt(unsigned char c) {
+    SequenceStart r;
+    if (c < 0x80) {
+        r.n = 1;
+    } else if (c >= 0xC2 && c <= 0xDF) {
+        r.n = 2;
     } else if (c >= 0xE0 && c <= 0xEF) {
-        n = 3;
-        if (c == 0xE0) lo = 0xA0;
-        if (c == 0xED) hi = 0x9F;
+        r.n = 3;
+        if (c == 0xE0) r.lo = 0xA0;
+        if (c == 0xED) r.hi = 0x9F;
     } else if (c >= 0xF0 && c <= 0xF4) {
-        n = 4;
-        if (c == 0xF0) lo = 0x90;
-        if (c == 0xF4) hi = 0x8F;
-    } else {
-        return 0;
+        r.n = 4;
+        if (c == 0xF0) r.lo = 0x90;
+        if (c == 0xF4) r.hi = 0x8F;
     }
-    if (s.size() - i < n) return 0;
-    if (at(i + 1) < lo || at(i + 1) > hi) return 0;
-    for (std::size_t k = 2; k < n; ++k)
-        if ((at(i + k) & 0xC0) != 0x80) return 0;
-    return n;
+    return r;
+}
+
+// How many bytes from s[i] (at most the sequence's length) agree with a well-formed sequence.
+std::size_t WellFormedBytes(std::string_view s, std::size_t i, const SequenceStart& st) {
+    const auto at = [&](std::size_t k) { return static_cast<unsigned char>(s[k]); };
+    std::size_t k = 1;
+    for (; k < st.n && i + k < s.size(); ++k) {
+        const unsigned char lo = k == 1 ? st.lo : 0x80, hi = k == 1 ? st.hi : 0xBF;
+        if (at(i + k) < lo || at(i + k) > hi) break;
+    }
+    return k;
+}
+
+// Length of the well-formed UTF-8 sequence at s[i], or 0 when there is none.
+std::size_t SequenceLength(std::string_view s, std::size_t i) {
+    const SequenceStart st = StartAt(static_cast<unsigned char>(s[i]));
+    if (st.n <= 1) return st.n;
+    return WellFormedBytes(s, i, st) == st.n ? st.n : 0;
+}
+
+// Whether s[i..] is the start of a well-formed sequence of more bytes than are left: a
+// character cut short by the end of s.
+bool IsCutSequence(std::string_view s, std::size_t i) {
+    const SequenceStart st = StartAt(static_cast<unsigned char>(s[i]));
+    return st.n > s.size() - i && WellFormedBytes(s, i, st) == s.size() - i;
 }
 
 // One conversion descriptor per direction and thread; iconv_open is far dearer than a title.
@@ -85,9 +108,17 @@ private:
     iconv_t cd_;
 };
 
-} // namespace
+// Walks the bytes: whether they are well-formed UTF-8 up to `end`, the offset where a sequence
+// cut short by the end of the bytes starts (or the size), and whether a sequence of three or
+// four bytes was seen.
+struct Utf8Scan {
+    bool valid = true;
+    std::size_t end = 0;
+    bool wide = false;
+};
 
-bool IsValidUtf8(std::string_view bytes) {
+Utf8Scan ScanUtf8(std::string_view bytes) {
+    Utf8Scan r;
     std::size_t i = 0;
     while (i < bytes.size()) {
         if (static_cast<unsigned char>(bytes[i]) < 0x80) {
@@ -95,14 +126,40 @@ bool IsValidUtf8(std::string_view bytes) {
             continue;
         }
         const std::size_t n = SequenceLength(bytes, i);
-        if (n == 0) return false;
+        if (n == 0) {
+            if (IsCutSequence(bytes, i)) break;
+            r.valid = false;
+            break;
+        }
+        r.wide = r.wide || n >= 3;
         i += n;
     }
-    return true;
+    r.end = i;
+    return r;
+}
+
+} // namespace
+
+bool IsValidUtf8(std::string_view bytes) {
+    const Utf8Scan r = ScanUtf8(bytes);
+    return r.valid && r.end == bytes.size();
 }
 
 TextEncoding DetectEncoding(std::string_view bytes) {
-    return IsValidUtf8(bytes) ? TextEncoding::Utf8 : TextEncoding::Cp932;
+    const Utf8Scan r = ScanUtf8(bytes);
+    if (r.valid && r.end == bytes.size()) return TextEncoding::Utf8;
+    // Cut inside its last character: UTF-8 only when the rest holds a character of three or
+    // four bytes. Two-byte forms alone prove nothing, as a Shift-JIS text of half-width kana
+    // (0xC2..0xDF before 0xA1..0xBF) reads as two-byte UTF-8 and may end in a lone start byte.
+    return r.valid && r.wide ? TextEncoding::Utf8 : TextEncoding::Cp932;
+}
+
+std::string_view UnreadBomEncoding(std::string_view head) {
+    if (head.starts_with(std::string_view("\xFF\xFE\0\0", 4))) return "UTF-32LE";
+    if (head.starts_with(std::string_view("\0\0\xFE\xFF", 4))) return "UTF-32BE";
+    if (head.starts_with("\xFF\xFE")) return "UTF-16LE";
+    if (head.starts_with("\xFE\xFF")) return "UTF-16BE";
+    return {};
 }
 
 std::string DecodeText(std::string_view bytes, TextEncoding enc) {
@@ -120,6 +177,8 @@ std::string DecodeText(std::string_view bytes, TextEncoding enc) {
         const std::size_t n = SequenceLength(bytes, i);
         if (n == 0) {
             out += kReplacement;
+            // A character cut short by the end is one character lost, not one per byte.
+            if (IsCutSequence(bytes, i)) break;
             ++i;
         } else {
             out.append(bytes.substr(i, n));

@@ -24,7 +24,8 @@ void XnbDrw(PlovaState& st, DrawSurface& s, double w, double h) {
     LayoutEdges& e = st.edges;
     s.SelectTextFont(NumberFont(fd, w, fd.XNumberSize));
     for (const PlacedText& p : LinearXNumbers(fd, h, Measure(s))) {
-        s.DrawText(p.x, p.y, p.text);
+        // Off the sheet or not, every number moves the edges: they depend on its row alone.
+        if (p.onSheet) s.DrawText(p.x, p.y, p.text);
         if (fd.XLP == 1)
             e.CommentTop = static_cast<float>(p.y + h);
         else
@@ -38,6 +39,8 @@ void YnbDrw(PlovaState& st, DrawSurface& s, double w, double h) {
     LayoutEdges& e = st.edges;
     s.SelectTextFont(NumberFont(fd, w, fd.YNumberSize));
     for (const PlacedText& p : LinearYNumbers(fd, h, Measure(s))) {
+        // A number off the sheet has no width, and the edges are those of what can be seen.
+        if (!p.onSheet) continue;
         s.DrawText(p.x, p.y, p.text);
         if (fd.YLP == 1) {
             if (p.x < e.YNumbersLeft) e.YNumbersLeft = p.x;

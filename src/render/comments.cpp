@@ -7,6 +7,7 @@
 #include "model/messages.h"
 #include "model/text_codec.h"
 #include "render/elements.h"
+#include "render/page_text_cut.h"
 
 namespace plova {
 
@@ -35,9 +36,10 @@ std::size_t AdvanceChars(std::string_view s, std::size_t i, std::uint64_t n) {
 // Breaks lines into pieces. The rule: the piece grows one character at a time from the first
 // one and stops at the first length that is all of the rest, ends with a line feed, or measures
 // at least the limit. Measuring every length would make a long piece (narrow characters, or a
-// wide limit) quadratic, so the length is found by doubling and then halving; for widths that
-// never shrink as a piece grows (character widths added up, none negative) the break falls on
-// the same character as growing one by one.
+// wide limit) quadratic, so the length is searched for: from the length of the piece before
+// (the pieces of one text are mostly alike, and then two measurements find it), by doubling
+// steps away from it and then halving; for widths that never shrink as a piece grows (character
+// widths added up, none negative) the break falls on the same character as growing one by one.
 class PieceBreaker {
 public:
     PieceBreaker(DrawSurface& s, float limit) : s_(s), limit_(limit) {}
@@ -68,17 +70,43 @@ private:
         // Without a width to stop it, the piece ends after the next line feed or with the rest.
         const std::size_t cap =
             nextLf_ == std::string_view::npos ? rest.size() : nextLf_ - pos_ + 1;
+        // Whether the piece of `end` bytes stops; the end of the rest or a line feed stops it
+        // without a measurement, so `cap` itself is asked apart.
         auto stops = [&](std::size_t end) { return end >= cap || Reaches(rest, end); };
+        auto at = [&](std::uint64_t chars) { return std::min(AdvanceChars(rest, 0, chars), cap); };
 
-        std::size_t lo = NextCharEnd(rest, 0);
-        if (stops(lo)) return lo;
-        // From here on lo never stops; double until a length stops, then halve back.
-        std::size_t hi = lo;
-        for (std::uint64_t step = 1;; step *= 2) {
-            hi = AdvanceChars(rest, lo, step);
-            if (hi > cap) hi = cap;
-            if (stops(hi)) break;
-            lo = hi;
+        const std::size_t first = NextCharEnd(rest, 0);
+        if (stops(first)) return Found(rest, first);
+        // lo never stops, hi does: first from the last piece's length, then away from it.
+        std::size_t lo = first, hi;
+        const std::uint64_t guess = lastChars_ > 1 ? lastChars_ : 2;
+        std::size_t g = at(guess);
+        if (g >= cap ? Reaches(rest, cap) : stops(g)) {
+            hi = g;
+            for (std::uint64_t step = 1; step < guess; step *= 2) {
+                const std::size_t down = at(guess - step);
+                if (down <= first) break;
+                if (down >= hi) continue; // still past the end of a shorter rest
+                if (!Reaches(rest, down)) {
+                    lo = down;
+                    break;
+                }
+                hi = down;
+            }
+        } else if (g >= cap) {
+            return Found(rest, cap); // never reaches the limit: measured once
+        } else {
+            lo = g;
+            for (std::uint64_t step = 1;; step *= 2) {
+                hi = AdvanceChars(rest, lo, step);
+                if (hi >= cap) {
+                    hi = cap;
+                    if (!Reaches(rest, cap)) return Found(rest, cap);
+                    break;
+                }
+                if (Reaches(rest, hi)) break;
+                lo = hi;
+            }
         }
         while (NextCharEnd(rest, lo) < hi) {
             std::size_t mid = lo + (hi - lo) / 2;
@@ -89,7 +117,13 @@ private:
             else
                 lo = mid;
         }
-        return hi;
+        return Found(rest, hi);
+    }
+
+    // Keeps the length of the piece as the next search's start.
+    std::size_t Found(std::string_view rest, std::size_t end) {
+        lastChars_ = Utf8Length(rest.substr(0, end));
+        return end;
     }
 
     DrawSurface& s_;
@@ -97,11 +131,17 @@ private:
     std::string_view line_;
     std::size_t pos_ = 0;
     std::size_t nextLf_ = std::string_view::npos;
+    std::uint64_t lastChars_ = 0;
 };
 
 // Whether a text cell centred at y with height lh starts below the bottom of the page.
 bool BelowPage(float y, double lh) {
     return y - lh / 2 >= kPageHeightMm;
+}
+
+// Whether it ends above the top of the page.
+bool AbovePage(float y, double lh) {
+    return y + lh / 2 <= 0;
 }
 
 } // namespace
@@ -128,7 +168,7 @@ void Cmt(PlovaState& st, DrawSurface& s, const std::string& path, const ReadCont
     const bool fontPerLine = s.traits().fontPerText;
 
     // Measured with the screen's cell of 2 x the comment size where the surface needs it; the
-    // printer fits a font to each whole line.
+    // printer fits a font to each line (to what the page shows of it).
     TextFont font{fd.FixedFace, w, 2.0 * fd.CommentTextSize, 0, ""};
     if (!fontPerLine) s.SelectTextFont(font);
 
@@ -140,6 +180,7 @@ void Cmt(PlovaState& st, DrawSurface& s, const std::string& path, const ReadCont
     auto Enough = [&] { return BelowPage(y, lh) || pieces >= kMaxCommentPieces; };
 
     PieceBreaker breaker(s, fd.XAxisLength + 100);
+    const auto width = [&s](std::string_view t) { return s.TextWidth(t); };
     ForEachCommentLine(text, [&](std::string_view raw) {
         std::string line = DecodeText(raw, enc);
         // The decoder drops a byte order mark at the start of what it is given; only the
@@ -152,7 +193,10 @@ void Cmt(PlovaState& st, DrawSurface& s, const std::string& path, const ReadCont
         }
         breaker.StartLine(line);
         do {
-            s.DrawText(x, y, breaker.Next());
+            // The piece is broken as a whole; only what can lie on the sheet is drawn.
+            const std::string_view piece = breaker.Next();
+            if (!AbovePage(y, lh) && x < kPageWidthMm)
+                s.DrawText(x, y, CutToRoom(piece, kPageWidthMm - x, width));
             ++pieces;
             y = static_cast<float>(y + lh);
             if (y > st.DrawnBottom) st.DrawnBottom = y;

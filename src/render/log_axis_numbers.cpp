@@ -1,7 +1,9 @@
 // LXnbDrw, LYnbDrw1, LYnbDrw2: the numbers of a logarithmic axis, each a "10" with the
 // division's exponent raised after it in a font of half the size. Each routine makes one pass
-// over the divisions per font, so a font is selected once per pass.
+// over the divisions per font, so a font is selected once per pass. A text whose cell lies wholly
+// off the sheet is not drawn, and measured only where the edges need its width.
 #include "layout/number_format.h"
+#include "layout/number_placement.h"
 #include "render/elements.h"
 
 namespace plova {
@@ -28,6 +30,22 @@ float YDivision(const FormatData& fd, float t) {
     return fd.OriginY - t * fd.YAxisLength;
 }
 
+void DrawOnSheet(DrawSurface& s, float x, float y, double h, const std::string& text) {
+    if (!TextCellOffSheet(y, h)) s.DrawText(x, y, text);
+}
+
+// The last exponent drawn sets an edge by its width: one left off the sheet is measured only
+// when it was the last.
+struct LastWidth {
+    bool skipped = false;
+    std::string text;
+    bool Skip(float y, double h, const std::string& t) {
+        skipped = TextCellOffSheet(y, h);
+        if (skipped) text = t;
+        return skipped;
+    }
+};
+
 } // namespace
 
 void LXnbDrw(PlovaState& st, DrawSurface& s, double w, double h) {
@@ -39,10 +57,10 @@ void LXnbDrw(PlovaState& st, DrawSurface& s, double w, double h) {
     ForEachNumberedDivision(fd.XDV, fd.XDS, [&](float, float t) {
         const float x = fd.OriginX + t * fd.XAxisLength - w10 / 2; // "10" centred on the division
         if (fd.XLP == 1) {
-            s.DrawText(x, static_cast<float>(fd.OriginY + h / 2), "10");
+            DrawOnSheet(s, x, static_cast<float>(fd.OriginY + h / 2), h, "10");
             e.CommentTop = static_cast<float>(fd.OriginY + 1.5 * h);
         } else if (fd.XLP == 2) {
-            s.DrawText(x, static_cast<float>(fd.FrameTop - 1.3 * h), "10");
+            DrawOnSheet(s, x, static_cast<float>(fd.FrameTop - 1.3 * h), h, "10");
         }
     });
     s.ReleaseTextFont();
@@ -52,10 +70,10 @@ void LXnbDrw(PlovaState& st, DrawSurface& s, double w, double h) {
         const std::string text = XExponent(fd, k);
         const float x = fd.OriginX + t * fd.XAxisLength + w10 / 2; // where the "10" ends
         if (fd.XLP == 1) {
-            s.DrawText(x, static_cast<float>(fd.OriginY + h / 2.5), text);
+            DrawOnSheet(s, x, static_cast<float>(fd.OriginY + h / 2.5), h, text);
         } else if (fd.XLP == 2) {
             const float y = static_cast<float>(fd.FrameTop - 1.5 * h);
-            s.DrawText(x, y, text);
+            DrawOnSheet(s, x, y, h, text);
             e.XNumbersTop = y;
         }
     });
@@ -69,20 +87,25 @@ void LYnbDrw1(PlovaState& st, DrawSurface& s, double w, double h) {
     // Exponents first, right-aligned 0.7 of a small "1" before the frame. The last one drawn,
     // the topmost, leaves YNumbersLeft where the column of "10"s ends.
     s.SelectTextFont(ExponentFont(fd, w, fd.YNumberSize));
+    LastWidth last;
     ForEachNumberedDivision(fd.YDV, fd.YDS, [&](float k, float t) {
         const std::string text = YExponent(fd, k);
+        const float y = static_cast<float>(YDivision(fd, t) - h / 1.5);
+        if (last.Skip(y, h, text)) return;
         const float tw = s.TextWidth(text);
         const float w1 = s.TextWidth("1");
         e.YNumbersLeft = fd.OriginX - tw - 0.7f * w1;
-        s.DrawText(e.YNumbersLeft, static_cast<float>(YDivision(fd, t) - h / 1.5), text);
+        s.DrawText(e.YNumbersLeft, y, text);
     });
+    if (last.skipped)
+        e.YNumbersLeft = fd.OriginX - s.TextWidth(last.text) - 0.7f * s.TextWidth("1");
     s.ReleaseTextFont();
 
     s.SelectTextFont(BaseFont(fd, w, fd.YNumberSize));
     const float w10 = s.TextWidth("10");
     e.YNumbersLeft = e.YNumbersLeft - w10;
     ForEachNumberedDivision(fd.YDV, fd.YDS, [&](float, float t) {
-        s.DrawText(e.YNumbersLeft, static_cast<float>(YDivision(fd, t) - h / 2), "10");
+        DrawOnSheet(s, e.YNumbersLeft, static_cast<float>(YDivision(fd, t) - h / 2), h, "10");
     });
     s.ReleaseTextFont();
 }
@@ -97,20 +120,25 @@ void LYnbDrw2(PlovaState& st, DrawSurface& s, double w, double h) {
     e.YNumbersRight = fd.OriginX + fd.XAxisLength + 1.6f * w10;
     float xe = e.YNumbersRight - 0.4f * w10;
     ForEachNumberedDivision(fd.YDV, fd.YDS, [&](float, float t) {
+        const float y = static_cast<float>(YDivision(fd, t) - h / 2);
+        if (TextCellOffSheet(y, h)) return; // "10" measures the same at every division
         w10 = s.TextWidth("10");
-        s.DrawText(e.YNumbersRight - 1.4f * w10, static_cast<float>(YDivision(fd, t) - h / 2),
-                   "10");
+        s.DrawText(e.YNumbersRight - 1.4f * w10, y, "10");
         xe = e.YNumbersRight - 0.4f * w10;
     });
     s.ReleaseTextFont();
 
     // Every exponent moves YNumbersRight, so it ends at the topmost one's right end.
     s.SelectTextFont(ExponentFont(fd, w, fd.YNumberSize));
+    LastWidth last;
     ForEachNumberedDivision(fd.YDV, fd.YDS, [&](float k, float t) {
         const std::string text = YExponent(fd, k);
-        s.DrawText(xe, static_cast<float>(YDivision(fd, t) - h / 1.5), text);
+        const float y = static_cast<float>(YDivision(fd, t) - h / 1.5);
+        if (last.Skip(y, h, text)) return;
+        s.DrawText(xe, y, text);
         e.YNumbersRight = xe + s.TextWidth(text);
     });
+    if (last.skipped) e.YNumbersRight = xe + s.TextWidth(last.text);
     s.ReleaseTextFont();
 }
 

@@ -71,22 +71,25 @@ void PntDrw(PlovaState& st, DrawSurface& s) {
         }
     }
 
-    // The legend symbol and label, on the canvas picture only.
+    // The legend symbol and label, on the canvas picture only; nothing of a row off the sheet.
     if (fd.LegendTextSize > 0 && (ss.RPS == 1 || ss.RPS == 2)) {
         const float lx = fd.OriginX + ss.LegendOffsetX + 10;
         const float ly = LegendRowY(fd, ss.RPS, st.lc, st.LegendPitch);
-        Marker(s, ss.MarkerKind, ss.MarkerSize, lx, ly);
-
         const TextCell cell = s.CellFor(1.5 * double(fd.LegendTextSize));
-        TextFont font;
-        font.face = s.traits().legendLabelInNumberFace ? fd.NumberFace : fd.FixedFace;
-        font.w = cell.w;
-        font.screenW = 1.5 * double(fd.LegendTextSize);
-        font.escapement = 0;
-        font.fitSample = ss.SeriesLabel;
-        s.SelectTextFont(font);
-        s.DrawText(lx + ss.MarkerSize + 1, ly - static_cast<float>(cell.h) / 2, ss.SeriesLabel);
-        s.ReleaseTextFont();
+        // The symbol reaches less than its size from the row, the label's cell half its height
+        // (a whole one leaves room for what a face draws beyond its cell).
+        if (!LegendRowOffSheet(ly, std::max(double(std::abs(ss.MarkerSize)), cell.h))) {
+            Marker(s, ss.MarkerKind, ss.MarkerSize, lx, ly);
+            TextFont font;
+            font.face = s.traits().legendLabelInNumberFace ? fd.NumberFace : fd.FixedFace;
+            font.w = cell.w;
+            font.screenW = 1.5 * double(fd.LegendTextSize);
+            font.escapement = 0;
+            font.fitSample = ss.SeriesLabel;
+            s.SelectTextFont(font);
+            s.DrawText(lx + ss.MarkerSize + 1, ly - static_cast<float>(cell.h) / 2, ss.SeriesLabel);
+            s.ReleaseTextFont();
+        }
     }
 
     const SeriesMirror mirror(s);

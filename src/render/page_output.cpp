@@ -20,6 +20,7 @@
 #include <QSvgGenerator>
 
 #include "layout/page.h"
+#include "render/svg_text_filter.h"
 
 namespace plova {
 
@@ -282,8 +283,9 @@ std::unique_ptr<PageOutput> PageOutput::Begin(Kind kind, std::unique_ptr<OutputS
             target = buffer.get();
             out->filter_ = std::move(buffer);
         }
+        out->svgText_ = std::make_unique<SvgTextFilter>(*target);
         auto svg = std::make_unique<QSvgGenerator>();
-        svg->setOutputDevice(target);
+        svg->setOutputDevice(out->svgText_.get());
         svg->setResolution(dpi);
         svg->setSize(out->svgSize_);
         svg->setViewBox(QRect(QPoint(0, 0), out->svgSize_));

@@ -87,8 +87,9 @@ private:
     QSize svgSize_;
     bool svgCrop_ = false;
     std::unique_ptr<OutputSink> sink_;
-    std::unique_ptr<QIODevice> filter_; // between the writer and the sink
-    QByteArray svgBytes_;               // an SVG crop, finished at Commit
+    std::unique_ptr<QIODevice> filter_;  // between the writer and the sink
+    std::unique_ptr<QIODevice> svgText_; // between the SVG generator and the file or crop
+    QByteArray svgBytes_;                // an SVG crop, finished at Commit
     std::unique_ptr<QPaintDevice> device_;
     QPainter painter_;
 };

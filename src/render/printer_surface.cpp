@@ -6,7 +6,9 @@
 #include <unordered_set>
 #include <vector>
 
+#include "layout/page.h"
 #include "render/fonts.h"
+#include "render/page_text_cut.h"
 #include "render/qt_paint.h"
 
 namespace plova {
@@ -157,6 +159,11 @@ float PrinterSurface::PrinterFontSize() const {
 
 float PrinterSurface::FSize(double size, std::int32_t escapement, const std::string& face,
                             std::string_view text) {
+    // A text longer than the page is fitted on what the page can show of it (the fit of a
+    // 4 MB comment line would shape it whole at every trial size).
+    text = CutToRoom(text, kPageHeightMm, [&](std::string_view t) {
+        return impl_->screen.WidthMm(face, size / FontScale(), escapement, t);
+    });
     const QString qtext = ToQString(text);
     // The width the screen draws the text with, in mm.
     const float screenWidth = impl_->screen.WidthMm(face, size / FontScale(), escapement, text);

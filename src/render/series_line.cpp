@@ -69,11 +69,27 @@ int Crossings(const Frame& f, Pt p, Pt c, Pt out[4]) {
 // The curve's points cut at the frame, as polylines: one piece at a time, in the pass's point
 // buffer. A piece ends when a crossing brings it to two points or more; the next piece goes on
 // from the point it ended at, which stays the previous point.
+//
+// In a curve of more than kDenseCurve points (a spline through tens of thousands of points
+// reaches 16 million), a point inside the frame on the device point before it adds nothing to
+// the line and is left out, unless the piece would keep a single point: the outputs then hold
+// the device points the curve passes, not every computed one. Shorter curves keep every point,
+// so the drawings of ordinary pages stay as they were, record for record.
+constexpr std::int32_t kDenseCurve = 1 << 16;
+
 template <class Map> void DrawCut(DrawSurface& s, const Frame& f, std::int32_t m, Map map) {
+    const bool dense = m > kDenseCurve;
     std::vector<DevicePoint>& poly = s.PointBuffer(std::size_t(m) + 2);
     auto dev = [&](Pt p) { return DevicePoint{s.ToDeviceX(p.x), s.ToDeviceY(p.y)}; };
     Pt prev{}, cur{};
     std::int32_t k = 0;
+    bool leftOut = false; // a point of this piece was left out as the one before it
+    auto draw = [&] {
+        if (k == 1 && leftOut) poly[std::size_t(k++)] = poly[0];
+        s.DrawPolyline(poly.data(), k);
+        k = 0;
+        leftOut = false;
+    };
     for (std::int32_t j = 1; j <= m; ++j) {
         prev = cur;
         cur = map(j);
@@ -87,13 +103,18 @@ template <class Map> void DrawCut(DrawSurface& s, const Frame& f, std::int32_t m
             }
         }
         if (cut) {
-            s.DrawPolyline(poly.data(), k);
-            k = 0;
+            draw();
             continue;
         }
-        if (f.Inside(cur)) poly[std::size_t(k++)] = dev(cur);
+        if (f.Inside(cur)) {
+            const DevicePoint d = dev(cur);
+            if (dense && k > 0 && poly[std::size_t(k - 1)] == d)
+                leftOut = true;
+            else
+                poly[std::size_t(k++)] = d;
+        }
     }
-    s.DrawPolyline(poly.data(), k); // fewer than 2 points draw nothing
+    draw(); // fewer than 2 points draw nothing
 }
 
 } // namespace
@@ -137,7 +158,9 @@ void LinDrw(PlovaState& st, DrawSurface& s) {
         const float x0 = fd.OriginX + ss.LegendOffsetX;
         const DevicePoint sample[2] = {{s.ToDeviceX(x0), s.ToDeviceY(y)},
                                        {s.ToDeviceX(x0 + 10), s.ToDeviceY(y)}};
-        s.DrawPolyline(sample, 2);
+        // Half the pen's width on each side of the row.
+        const double reach = double(pen.width) / (2.0 * double(s.DotsPerMmY()));
+        if (!LegendRowOffSheet(y, reach)) s.DrawPolyline(sample, 2);
     }
 
     // Back to black on both pictures, so what follows draws black.

@@ -35,6 +35,51 @@ TEST(DetectEncoding, Utf8WhenValidElseCp932) {
     EXPECT_EQ(DetectEncoding("\x96\xBE\x92\xA9"), TextEncoding::Cp932); // 明朝 in CP932
 }
 
+struct DetectCase {
+    const char* name;
+    std::string bytes;
+    TextEncoding enc;
+    std::string utf8; // the whole text decoded in that encoding
+};
+
+// A file cut inside its last character (a copy broken off) stays UTF-8 when the rest shows it
+// is: the cut character is one U+FFFD. Where the rest could as well be Shift-JIS it is that.
+TEST(DetectEncoding, AFileCutInsideItsLastCharacter) {
+    const std::string fffd = "\xEF\xBF\xBD";
+    const DetectCase cases[] = {
+        {"two of three bytes", "テスト\r\n漢\xE5\xAD", TextEncoding::Utf8, "テスト\r\n漢" + fffd},
+        {"one of three bytes", "漢字\xE5", TextEncoding::Utf8, "漢字" + fffd},
+        {"three of four bytes", "字\xF0\x9F\x98", TextEncoding::Utf8, "字" + fffd},
+        {"one of two bytes", "字\xC3", TextEncoding::Utf8, "字" + fffd},
+        {"half-width kana that looks like two-byte UTF-8", "\xC3\xBD\xC4", TextEncoding::Cp932,
+         "ﾃｽﾄ"},
+        {"a bad byte before the end", "字\xFF\xE5\xAD", TextEncoding::Cp932, ""},
+        {"a start that no sequence has", "字\xE0\x80", TextEncoding::Cp932, ""},
+        {"nothing but a cut start", "\xE5\xAD", TextEncoding::Cp932, ""},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(DetectEncoding(c.bytes), c.enc) << c.name;
+        if (!c.utf8.empty()) {
+            EXPECT_EQ(DecodeText(c.bytes, c.enc), c.utf8) << c.name;
+        }
+    }
+}
+
+TEST(UnreadBomEncoding, NamesTheByteOrderMarksOfUtf16AndUtf32) {
+    EXPECT_EQ(UnreadBomEncoding(std::string("\xFF\xFE"
+                                            "a\0",
+                                            4)),
+              "UTF-16LE");
+    EXPECT_EQ(UnreadBomEncoding(std::string("\xFE\xFF\0a", 4)), "UTF-16BE");
+    EXPECT_EQ(UnreadBomEncoding(std::string("\xFF\xFE\0\0", 4)), "UTF-32LE");
+    EXPECT_EQ(UnreadBomEncoding(std::string("\0\0\xFE\xFF", 4)), "UTF-32BE");
+    EXPECT_EQ(UnreadBomEncoding("\xEF\xBB\xBF"
+                                "a"),
+              "");
+    EXPECT_EQ(UnreadBomEncoding("\xFF"), "");
+    EXPECT_EQ(UnreadBomEncoding(""), "");
+}
+
 struct DecodeCase {
     const char* name;
     std::string bytes;
@@ -58,8 +103,9 @@ TEST(DecodeText, Cp932) {
 
 TEST(DecodeText, Utf8DropsTheBomAndReplacesBadBytes) {
     EXPECT_EQ(DecodeText("\xEF\xBB\xBF明朝", TextEncoding::Utf8), "明朝");
-    EXPECT_EQ(DecodeText("a\xFFz\xE3\x81", TextEncoding::Utf8),
-              "a\xEF\xBF\xBDz\xEF\xBF\xBD\xEF\xBF\xBD");
+    // A bad byte is one U+FFFD; so is a character cut short by the end, whatever it had left.
+    EXPECT_EQ(DecodeText("a\xFFz\xE3\x81", TextEncoding::Utf8), "a\xEF\xBF\xBDz\xEF\xBF\xBD");
+    EXPECT_EQ(DecodeText("a\xE3\x81z", TextEncoding::Utf8), "a\xEF\xBF\xBD\xEF\xBF\xBDz");
 }
 
 struct EncodeCase {

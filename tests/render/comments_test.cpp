@@ -11,6 +11,7 @@
 #include "model/messages.h"
 #include "model/text_codec.h"
 #include "render/elements.h"
+#include "render/page_text_cut.h"
 #include "render/recording_surface.h"
 
 namespace plova {
@@ -27,9 +28,10 @@ struct RecordingReporter : Reporter {
 
 // Widths that differ from character to character (some zero), added up: the break must fall
 // where growing the piece one character at a time would put it.
+// Its lines stand 1/1000 of a unit apart, so thousands of pieces fit on the sheet.
 class UnevenSurface : public RecordingSurface {
 public:
-    UnevenSurface() : RecordingSurface(1, 1, 1, 1) {}
+    UnevenSurface() : RecordingSurface(1, 1000, 1, 1) {}
     static double CharWidth(char32_t c) { return static_cast<double>(c % 7) * 0.75; }
 
 protected:
@@ -288,8 +290,7 @@ TEST_F(Comments, BreaksFallWhereGrowingOneCharacterAtATimePutsThem) {
     const char* alphabet[] = {"a", "b", "c", "d", "e", "f", "g", "\n", "あ", "漢", "é", "😀"};
     std::mt19937 rng(7);
     std::uniform_int_distribution<int> pick(0, 11), length(0, 400);
-    st.fd.XAxisLength = -70;     // limit 30 mm
-    st.edges.CommentTop = -1e5f; // far above the page, so no piece falls below its bottom
+    st.fd.XAxisLength = -70; // limit 30 mm
     for (int round = 0; round < 200; ++round) {
         std::string line;
         for (int n = length(rng); n > 0; --n) line += alphabet[pick(rng)];
@@ -313,23 +314,83 @@ TEST_F(Comments, BreaksFallWhereGrowingOneCharacterAtATimePutsThem) {
 }
 
 TEST_F(Comments, MegabyteLineOfCharactersThatTakeNoWidthIsOnePiece) {
-    // Char code 7 measures 0 on the uneven surface: the piece grows to the whole line.
+    // Char code 7 measures 0 on the uneven surface: the piece grows to the whole line, one
+    // line of the block; what is drawn of it is cut at the most characters a text draws.
     const std::string line(1 << 20, '\x07');
     UnevenSurface u;
     Cmt(st, u, Write(line), ctx);
-    EXPECT_EQ(Texts(u), std::vector<std::string>{line});
+    EXPECT_EQ(Texts(u), std::vector<std::string>{line.substr(0, kMaxPageTextChars)});
 }
 
+// The pieces stand 1/1000 mm apart on this surface (characters 3 mm wide), so all 8739 are on
+// the sheet.
 TEST_F(Comments, HalfMegabyteLineBreaksEverySixtyCharacters) {
     const std::string line(1 << 19, 'x');
-    st.edges.CommentTop = -2e5f; // far above the page, so no piece falls below its bottom
-    Cmt(st, s, Write(line), ctx);
-    const auto texts = s.All<RecText>();
+    RecordingSurface fine(1, 1000, 1, 1);
+    Cmt(st, fine, Write(line), ctx);
+    const auto texts = fine.All<RecText>();
     ASSERT_EQ(texts.size(), (line.size() + 59) / 60);
     std::string joined;
     for (const RecText& t : texts) joined += t.text;
     EXPECT_EQ(joined, line);
     EXPECT_EQ(texts.back().text.size(), line.size() % 60);
+}
+
+// Counts what is measured, in characters (each character 3 mm wide, as the recording surface).
+class CountingSurface : public RecordingSurface {
+public:
+    CountingSurface() : RecordingSurface(1, 1000, 1, 1) {}
+    std::uint64_t measured = 0;
+
+protected:
+    float DoTextWidth(std::string_view text) override {
+        measured += text.size();
+        return RecordingSurface::DoTextWidth(text);
+    }
+};
+
+// A 4 MB line is measured a few times over, never once per halving or per trial: bounded by
+// the line, whatever limit or size stops it or not. Drawn is only what the sheet can show.
+TEST_F(Comments, LongLinesCostAFewMeasurementsOfTheLineAndDrawOnlyWhatTheSheetShows) {
+    const std::string line(4 << 20, 'x');
+    struct Case {
+        const char* name;
+        float axisLength; // limit = this + 100 mm
+        std::size_t pieces, drawnChars;
+    };
+    const Case cases[] = {
+        // A limit never reached: one piece, cut after the character that crosses the page's
+        // right edge (x = 15 mm, 3 mm characters: the 66th reaches the edge, 210.03 mm).
+        {"limit beyond the line", 1e30f, 1, 66},
+        // Pieces of 60 characters (180 mm), 10 000 of them at the most.
+        {"pieces of sixty characters", 80, 10000, 60},
+    };
+    for (const Case& c : cases) {
+        st.fd.XAxisLength = c.axisLength;
+        CountingSurface s;
+        Cmt(st, s, Write(line), ctx);
+        const auto texts = s.All<RecText>();
+        ASSERT_EQ(texts.size(), c.pieces) << c.name;
+        EXPECT_EQ(texts.front().text.size(), c.drawnChars) << c.name;
+        EXPECT_LE(s.measured, 4 * line.size()) << c.name;
+    }
+}
+
+// A piece wider than the sheet is drawn up to the character that crosses its right edge; the
+// next piece still starts where the rule breaks it. A row above the sheet is not drawn, but
+// takes its line.
+TEST_F(Comments, WhatLiesOffTheSheetIsNotDrawn) {
+    st.fd.XAxisLength = 200; // limit 300 mm: pieces of 100 characters, 66 of them reach the sheet
+    const std::string line(150, 'x');
+    Cmt(st, s, Write(line), ctx);
+    ASSERT_EQ(Texts(s), (std::vector<std::string>{std::string(66, 'x'), std::string(50, 'x')}));
+
+    RecordingSurface above(1, 1, 1, 1);
+    st.edges.CommentTop = -13; // lines of 6 mm: the first two end above the page
+    st.DrawnBottom = 0;
+    Cmt(st, above, Write("a\rb\rc\rd"), ctx);
+    EXPECT_EQ(Texts(above), (std::vector<std::string>{"c", "d"}));
+    EXPECT_FLOAT_EQ(st.DrawnBottom, -13 + 3 + 4 * 6);
 }
 
 } // namespace

@@ -265,5 +265,47 @@ TEST(PntDrw, PointsFarOutsideAreSimplyNotMarked) {
     EXPECT_EQ(s.All<RecReleasePen>().size(), 1u);
 }
 
+// A legend row that lies off the sheet draws nothing of its entry (sample, symbol, label):
+// 100 000 series lines count their rows far below the page. A row whose symbol, label or line
+// still reaches onto the sheet is drawn whole.
+TEST(LegendRows, RowsOffTheSheetDrawNothing) {
+    struct Case {
+        const char* name;
+        std::int16_t rps;
+        std::int32_t count; // the row's number; 9 mm apart from y 90 up or 30 down
+        float markerSize;
+        std::int16_t ltp;
+        bool line, entry; // the sample line; the symbol and label
+    };
+    const Case cases[] = {
+        {"on the sheet", 2, 3, 3, 0, true, true},
+        {"the last row whose label reaches the bottom", 2, 30, 3, 0, false, true}, // y 300
+        {"the first row wholly below it", 2, 31, 3, 0, false, false},              // y 309
+        {"row 100 000 below the page", 2, 100000, 3, 0, false, false},             // y 900 030
+        {"above the top", 1, 20, 3, 0, false, false},                              // y -90
+        {"above the top, a symbol that reaches down onto it", 1, 20, 95, 0, false, true},
+        {"below the bottom, a line wide enough to reach up", 2, 100, 3, -32768, true, false},
+    };
+    for (const Case& c : cases) {
+        PlovaState st = MarkerState(2, c.markerSize, {});
+        st.fd.LegendTextSize = 4; // a pitch and a label cell of 9 mm on this surface
+        st.ss.RPS = c.rps;
+        st.ss.LTP = c.ltp;
+        st.ss.SeriesLabel = "L";
+        st.lc[c.rps] = c.count;
+        st.curve.M = 0;
+        st.curve.CurveX.assign(1, 0);
+        st.curve.CurveY.assign(1, 0);
+        RecordingSurface s(1, 1, 1, 1);
+        LinDrw(st, s); // sets the pitch
+        PntDrw(st, s);
+        EXPECT_EQ(s.All<RecPolyline>().size(), c.line ? 1u : 0u) << c.name;
+        const std::size_t entries = c.entry ? 1 : 0;
+        EXPECT_EQ(s.All<RecBox>().size(), entries) << c.name;
+        EXPECT_EQ(s.All<RecText>().size(), entries) << c.name;
+        EXPECT_EQ(s.All<RecFont>().size(), entries) << c.name;
+    }
+}
+
 } // namespace
 } // namespace plova

@@ -231,5 +231,66 @@ TEST(LinDrw, LongCurveInsideIsOnePolylineOfAllPoints) {
     EXPECT_EQ(lines[0].pts.size(), 5000u);
 }
 
+// A curve of more than 65 536 points holds as many points as the device points it passes: the
+// same polylines as before with each run of equal device points made one, so the same picture.
+// Pieces cut at the frame stay as they were, and a piece on one device point keeps two.
+TEST(LinDrw, DenseCurveKeepsOnePointPerDevicePointItPasses) {
+    struct Case {
+        const char* name;
+        std::vector<Mm> (*curve)();
+    };
+    const Case cases[] = {
+        {"a sine of 200 000 points",
+         [] {
+             std::vector<Mm> c;
+             for (int i = 0; i < 200000; ++i)
+                 c.push_back({i / 2000.0f, 30 + 20 * std::sin(i / 12000.0f)});
+             return c;
+         }},
+        {"in and out of the frame",
+         [] {
+             std::vector<Mm> c;
+             for (int i = 0; i < 100000; ++i)
+                 c.push_back({i / 1000.0f, (i / 5000) % 2 ? 70.0f : 50.0f});
+             return c;
+         }},
+        {"all on one point",
+         [] {
+             return std::vector<Mm>(70000, Mm{50, 30});
+         }},
+    };
+    for (const Case& c : cases) {
+        const std::vector<Mm> curve = c.curve();
+        PlovaState st = LineState(curve);
+        RecordingSurface s(1, 1, 1, 1); // one device point a mm
+        LinDrw(st, s);
+        const auto lines = s.All<RecPolyline>();
+
+        // Every device point the curve passes inside the frame is drawn, in order, and no more
+        // points than the frame has around it.
+        std::size_t total = 0;
+        for (const RecPolyline& l : lines) {
+            ASSERT_GE(l.pts.size(), 2u) << c.name;
+            total += l.pts.size();
+        }
+        EXPECT_LT(total, 2000u) << c.name; // frame 100 x 60 device points
+        std::vector<DevicePoint> expected, got;
+        for (const Mm& p : curve) {
+            const Mm page{10 + p.x, 90 - p.y};
+            if (page.x < 10 || page.x > 110 || page.y < 30 || page.y > 90) continue;
+            const DevicePoint d{s.ToDeviceX(page.x), s.ToDeviceY(page.y)};
+            if (expected.empty() || !(expected.back() == d)) expected.push_back(d);
+        }
+        for (const RecPolyline& l : lines)
+            for (const DevicePoint& d : l.pts)
+                if (got.empty() || !(got.back() == d)) got.push_back(d);
+        // The crossings add frame points; the inside points are the expected ones in order.
+        std::size_t k = 0;
+        for (const DevicePoint& d : got)
+            if (k < expected.size() && d == expected[k]) ++k;
+        EXPECT_EQ(k, expected.size()) << c.name;
+    }
+}
+
 } // namespace
 } // namespace plova
