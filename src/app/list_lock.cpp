@@ -29,7 +29,7 @@ QString TakeWithin(int fd, int operation) {
         if (errno != EWOULDBLOCK && errno != EINTR) return Reason();
         if (std::chrono::steady_clock::now() >= until)
             return QStringLiteral("held by another process");
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
 }
 

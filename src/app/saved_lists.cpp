@@ -157,13 +157,14 @@ bool FinishInterruptedWrite(const QString& folder, QString& error) {
 }
 
 // Each step is checked on its own, with errno taken right after it: Qt's own text for a failed
-// flush is "Unknown error".
-bool WriteWhole(const QString& path, const QByteArray& bytes, QString& error) {
+// flush is "Unknown error". A failure is told under the name the user knows (shownAs).
+bool WriteWhole(const QString& path, const QByteArray& bytes, QString& error,
+                const QString& shownAs) {
     QSaveFile f(path);
     auto step = [&](auto&& run) {
         errno = 0;
         if (run()) return true;
-        error = path + ": " + (errno != 0 ? ErrnoText() : f.errorString());
+        error = shownAs + ": " + (errno != 0 ? ErrnoText() : f.errorString());
         return false;
     };
     // commit() does not see bytes that fail when its buffer is written out at close (Qt 6.4): a
@@ -188,7 +189,8 @@ bool WriteSavedLists(const QString& folder, const SavedLists& lists, QString& er
     if (!FinishInterruptedWrite(folder, error)) return false;
     for (int k = 0; k < kFileKinds; ++k) {
         const QByteArray bytes = SlotListBytes(lists.pickers[k], lists.boxes[k]);
-        if (!WriteWhole(NewListPath(folder, k + 1), bytes, error)) {
+        if (!WriteWhole(NewListPath(folder, k + 1), bytes, error,
+                        QDir(folder).filePath(SlotListFileName(k + 1)))) {
             for (int j = 1; j <= k + 1; ++j) QFile::remove(NewListPath(folder, j));
             return false; // the old lists stay
         }
@@ -204,7 +206,7 @@ bool WriteSavedLists(const QString& folder, const SavedLists& lists, QString& er
         }
     }
     // From the mark on the new lists count, whatever happens next.
-    if (!WriteWhole(CommitMarkPath(folder), QByteArray("3\r\n"), error)) {
+    if (!WriteWhole(CommitMarkPath(folder), QByteArray("3\r\n"), error, CommitMarkPath(folder))) {
         for (int k = 1; k <= kFileKinds; ++k) QFile::remove(NewListPath(folder, k));
         return false;
     }

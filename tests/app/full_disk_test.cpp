@@ -105,8 +105,7 @@ TEST(FullDisk, ListsUnderAFileSizeLimitKeepTheOldOnesAndNameTheFile) {
         const Written w = InChild(
             [&](QString& e) { return WriteSavedLists(dir.path(), Lists("new"), e); }, limit);
         EXPECT_FALSE(w.ok);
-        EXPECT_NE(w.error.find("stock1.txt"), std::string::npos) << w.error;
-        EXPECT_NE(w.error.find(std::strerror(EFBIG)), std::string::npos) << w.error;
+        EXPECT_EQ(w.error, dir.filePath("stock1.txt").toStdString() + ": " + std::strerror(EFBIG));
         ExpectOldListsOnly(dir.path());
     }
     // The same child with room enough writes them: the limit, not the child, made the failure.
@@ -172,8 +171,8 @@ TEST_F(FullTmpfs, ListsKeepTheOldOnesAndNameTheFile) {
     Fill();
     const Written w = InChild([&](QString& e) { return WriteSavedLists(disk_, Lists("new"), e); });
     EXPECT_FALSE(w.ok);
-    EXPECT_NE(w.error.find("stock1.txt"), std::string::npos) << w.error;
-    EXPECT_NE(w.error.find(std::strerror(ENOSPC)), std::string::npos) << w.error;
+    EXPECT_EQ(w.error,
+              QDir(disk_).filePath("stock1.txt").toStdString() + ": " + std::strerror(ENOSPC));
     ExpectOldListsOnly(disk_);
     Empty();
     EXPECT_TRUE(WriteSavedLists(disk_, Lists("new"), error)) << error.toStdString();

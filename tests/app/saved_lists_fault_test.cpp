@@ -26,6 +26,9 @@ namespace {
 
 constexpr char kDirVar[] = "PLOVA_LISTS_WRITER_DIR";
 constexpr char kReadyVar[] = "PLOVA_LISTS_WRITER_READY_FD";
+// Microseconds between two writes (none unless set): a writer that never pauses keeps the lock
+// all but a few microseconds and starves every reader, which no program of ours does.
+constexpr char kPauseVar[] = "PLOVA_LISTS_WRITER_PAUSE_US";
 
 // Generation g of the lists: every line names it, and the two generations differ in length, so a
 // file cut short or taken from the other generation shows.
@@ -64,11 +67,13 @@ TEST(SavedListsFault, DISABLED_WriterLoop) {
     const QString dir = qEnvironmentVariable(kDirVar);
     if (dir.isEmpty()) GTEST_SKIP();
     const int ready = qEnvironmentVariableIntValue(kReadyVar);
+    const int pauseUs = qEnvironmentVariableIntValue(kPauseVar);
     for (int i = 0;; ++i) {
         QString error;
         if (!WriteSavedLists(dir, Generation(i % 2), error)) _exit(3);
         // The first full write is the "old" state the kills start from.
         if (i == 0 && ::write(ready, "x", 1) != 1) _exit(4);
+        if (pauseUs > 0) std::this_thread::sleep_for(std::chrono::microseconds(pauseUs));
     }
 }
 
@@ -145,21 +150,33 @@ TEST(SavedListsFault, WriterKilledAtAnyMomentLeavesTheOldOrTheNewListsWhole) {
     EXPECT_EQ(left, QStringList({"stock.lock", "stock1.txt", "stock2.txt", "stock3.txt"}));
 }
 
-// A reader in the middle of another process's writes takes the three lists of one write: 2000
-// reads against a writer that rewrites them as fast as it can. (Reading the lists one by one
-// through their commit mark paired lists of two writes in about one read of fifty.)
+// A reader in the middle of another process's writes takes the three lists of one write: 1000
+// reads against a writer that rewrites them every millisecond. (Reading the lists one by one
+// through their commit mark, without the lock, paired lists of two writes in about one read of
+// seventy here.)
 TEST(SavedListsFault, AReaderBesideALoopingWriterTakesTheListsOfOneWrite) {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     qputenv(kDirVar, dir.path().toUtf8());
-    const pid_t pid = StartWriter();
-    ASSERT_GT(pid, 0) << "the writer did not start";
-    int seen[2] = {0, 0}, mixed = 0;
-    for (int i = 0; i < 300; ++i) {
-        QString error;
+    qputenv(kPauseVar, "1000");
+    // Killed on every way out, so that a failing test leaves no writer behind.
+    struct Writer {
+        pid_t pid = StartWriter();
+        ~Writer() {
+            if (pid > 0) ::kill(pid, SIGKILL), ::waitpid(pid, nullptr, 0);
+        }
+    } writer;
+    qunsetenv(kPauseVar);
+    ASSERT_GT(writer.pid, 0) << "the writer did not start";
+    int seen[2] = {0, 0}, mixed = 0, notRead = 0;
+    QString lastError;
+    for (int i = 0; i < 1000; ++i) {
         const std::optional<std::array<ListRead, kFileKinds>> lists =
-            ReadSavedLists(dir.path(), error);
-        ASSERT_TRUE(lists.has_value()) << error.toStdString();
+            ReadSavedLists(dir.path(), lastError);
+        if (!lists) {
+            ++notRead;
+            continue;
+        }
         int gen[kFileKinds];
         for (int k = 1; k <= kFileKinds; ++k)
             gen[k - 1] = GenerationOfLines((*lists)[std::size_t(k - 1)].lines, k);
@@ -171,13 +188,13 @@ TEST(SavedListsFault, AReaderBesideALoopingWriterTakesTheListsOfOneWrite) {
         // A start of the program reads once; a pause leaves the writer room to run.
         std::this_thread::sleep_for(std::chrono::microseconds(100));
     }
-    ::kill(pid, SIGKILL);
     int status = 0;
-    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
-    EXPECT_TRUE(WIFSIGNALED(status)) << "the writer stopped by itself, status " << status;
+    EXPECT_EQ(::waitpid(writer.pid, &status, WNOHANG), 0)
+        << "the writer stopped by itself, status " << status;
     qunsetenv(kDirVar);
     qunsetenv(kReadyVar);
     EXPECT_EQ(mixed, 0);
+    EXPECT_EQ(notRead, 0) << lastError.toStdString();
     // Both generations came up, or the writer did not run between the reads at all.
     EXPECT_GT(seen[0], 0);
     EXPECT_GT(seen[1], 0);
