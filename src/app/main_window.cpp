@@ -132,11 +132,13 @@ void MainWindow::CycleSize() {
     const CanvasSizeRow* next = NextCanvasSize(size_->text().toStdString());
     if (!next) return;
     QString error;
-    if (!WriteStoredSize(QString(QChar::fromLatin1(next->stored)), error))
+    const bool stored = WriteStoredSize(QString(QChar::fromLatin1(next->stored)), error);
+    // The new size holds for this run either way; the box says so with the button changed.
+    size_->setText(FromUtf8(next->caption));
+    if (!stored)
         ReportFailure(QStringLiteral("キャンバスのサイズを保存できません。次の起動では元のサイズに"
                                      "なります。\n") +
                       error);
-    size_->setText(FromUtf8(next->caption));
 }
 
 // Every step on its own: what cannot be restored is left as it is, without a word. The three
