@@ -140,16 +140,26 @@ void MainWindow::RestoreSize() {
 void MainWindow::CycleSize() {
     const CanvasSizeRow* next = NextCanvasSize(size_->text().toStdString());
     if (!next) return;
-    WriteStoredSize(QString(QChar::fromLatin1(next->stored)));
+    QString error;
+    const bool stored = WriteStoredSize(QString(QChar::fromLatin1(next->stored)), error);
+    // The new size holds for this run either way; the box says so with the button changed.
     size_->setText(FromUtf8(next->caption));
+    if (!stored)
+        ReportFailure(QStringLiteral("キャンバスのサイズを保存できません。次の起動では元のサイズに"
+                                     "なります。\n") +
+                      error);
 }
 
-// Every step on its own: what cannot be restored is left as it is, without a word.
+// Every step on its own: what cannot be restored is left as it is, without a word. The three
+// lists are read first, in one go, so that another program's write cannot be seen half-way.
 void MainWindow::RestorePickers() {
+    QString ignored;
+    const std::optional<std::array<ListRead, kFileKinds>> lists =
+        ReadSavedLists(ProgramFolder(), ignored);
+    if (!lists) return;
     for (int k = 0; k < kFileKinds; ++k) {
         QDir::setCurrent(ProgramFolder());
-        const std::optional<QStringList> lines =
-            ReadSlotListFile(SlotListPathToRead(ProgramFolder(), k + 1));
+        const std::optional<QStringList>& lines = (*lists)[static_cast<std::size_t>(k)].lines;
         if (!lines || lines->isEmpty()) continue;
         FilePicker& p = *pickers_[k];
         p.SetDrive(lines->value(0));

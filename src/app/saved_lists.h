@@ -37,20 +37,43 @@ SavedLists ListsToSave(const std::array<PickerLines, kFileKinds>& pickers,
 // One file's bytes: nine lines, each ended by CR LF, UTF-8.
 QByteArray SlotListBytes(const PickerLines& picker, const std::array<QString, kSlotCount>& boxes);
 
-// The lines of a list file (CR LF, LF or CR end a line), decoded as UTF-8 when valid, else CP932.
-// nullopt when the file cannot be read.
-std::optional<QStringList> ReadSlotListFile(const QString& path);
+// The most of a list file that is read: nine lines of paths fit many times over, and a list
+// that is a huge file costs no more than this.
+inline constexpr qsizetype kMaxSlotListBytes = 64 * 1024;
+
+// The lines of a list's bytes (CR LF, LF or CR end a line), decoded as UTF-8 when valid, else
+// CP932.
+QStringList SlotListLines(const QByteArray& bytes);
+
+// The lines of a list file. Only a regular file is read (a FIFO or a device in its place is
+// refused without waiting), and only its first kMaxSlotListBytes, cut after the last line end
+// in them. nullopt when the file cannot be read, with the reason in one line when asked for.
+std::optional<QStringList> ReadSlotListFile(const QString& path, QString* reason = nullptr);
 
 // Writes the three lists into folder so that a failure or a crash at any moment leaves either
 // the old three or the new three, never a mix: the new files are written whole beside the old
 // ones ("stockN.txt.new"), then a commit mark "stock.commit" is made, then they are renamed over
 // the old ones and the mark goes. A write cut short before the mark is dropped by the next
 // write; one cut short after it is finished by the next write, and SlotListPathToRead reads
-// through it in the meantime. On failure error names the file and the reason.
+// through it in the meantime. The whole write holds the lists' lock (list_lock.h). Every write
+// and every commit is checked; on failure the old lists stay and error names the file and the
+// reason.
 bool WriteSavedLists(const QString& folder, const SavedLists& lists, QString& error);
 
 // The file to read for a kind (1..3): the new file of a write that was cut short after its
 // commit mark, else the list file itself. Reading never changes the folder.
 QString SlotListPathToRead(const QString& folder, int kind);
+
+struct ListRead {
+    QString path;                     // the file read (see SlotListPathToRead)
+    std::optional<QStringList> lines; // nullopt when it could not be read
+    QString reason;                   // why not
+};
+
+// The three lists as one write left them: read under the lists' lock (list_lock.h), so that a
+// write by another process is never seen half-way. nullopt with error when a writer holds the
+// lock past the wait.
+std::optional<std::array<ListRead, kFileKinds>> ReadSavedLists(const QString& folder,
+                                                               QString& error);
 
 } // namespace plova

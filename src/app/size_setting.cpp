@@ -17,10 +17,17 @@ QString ReadStoredSize() {
     return Store().value(kKey, QStringLiteral("0")).toString();
 }
 
-void WriteStoredSize(const QString& value) {
+// QSettings writes through a temporary file and checks its own writes (measured with a file
+// size limit and a full disk): a failed sync leaves the old file and says so in status().
+bool WriteStoredSize(const QString& value, QString& error) {
     QSettings s = Store();
     s.setValue(kKey, value);
     s.sync();
+    if (s.status() == QSettings::NoError) return true;
+    error = s.fileName() + (s.status() == QSettings::AccessError
+                                ? QStringLiteral(": cannot be written")
+                                : QStringLiteral(": not a settings file that can be rewritten"));
+    return false;
 }
 
 } // namespace plova

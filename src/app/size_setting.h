@@ -8,6 +8,8 @@ namespace plova {
 
 // The stored value, "0" when the key is missing.
 QString ReadStoredSize();
-void WriteStoredSize(const QString& value);
+// Stores value; false when the INI file could not be written (the old file then stays as it
+// was), with error naming the file and the reason.
+bool WriteStoredSize(const QString& value, QString& error);
 
 } // namespace plova

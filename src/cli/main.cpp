@@ -3,6 +3,7 @@
 
 #include <QHashSeed>
 
+#include <csignal>
 #include <cstdio>
 #include <iostream>
 #include <string>
@@ -15,6 +16,9 @@ int main(int argc, char** argv) {
     // The same order of hashed things on every run, so that the outputs' bytes are the same
     // (Qt's PDF writer puts its fonts in hash order).
     QHashSeed::setDeterministicGlobalSeed();
+    // Past a file-size limit a write must fail and be reported (the old file kept), not kill the
+    // program half-way and leave its temporary file behind.
+    std::signal(SIGXFSZ, SIG_IGN);
     std::vector<std::string> args(argv + 1, argv + argc);
     plova::ParseResult parsed =
         plova::ParseCommandLine(args, plova::LoadSavedSlots, plova::LoadExampleSlots);

@@ -15,6 +15,7 @@
 
 #include "app/app_paths.h"
 #include "app/screen_drawing.h"
+#include "app/size_setting.h"
 #include "model/messages.h"
 
 namespace plova::test {
@@ -59,6 +60,11 @@ inline void WriteFile(const QString& path, const QByteArray& bytes) {
 inline QByteArray ReadFile(const QString& path) {
     QFile f(path);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+inline void StoreSize(const QString& value) {
+    QString error;
+    ASSERT_TRUE(WriteStoredSize(value, error)) << error.toStdString();
 }
 
 inline void ClearStoredSize() {

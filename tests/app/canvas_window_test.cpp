@@ -23,7 +23,7 @@ class CanvasTest : public test::ProgramFolderTest {
 protected:
     // Draws with the size letter stored, and returns the canvas window.
     CanvasWindow* Draw(char size) {
-        WriteStoredSize(QString(QChar::fromLatin1(size)));
+        test::StoreSize(QString(QChar::fromLatin1(size)));
         if (!main_) main_ = std::make_unique<MainWindow>(state_, &reporter_, &drawing_);
         main_->show();
         main_->slotBox(11)->setText("/g/a.dat");

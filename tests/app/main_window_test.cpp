@@ -1,11 +1,14 @@
 #include "app/main_window.h"
 
+#include <sys/stat.h>
+
 #include <gtest/gtest.h>
 
 #include <QComboBox>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMimeData>
+#include <QSettings>
 #include <QSignalSpy>
 #include <QTest>
 #include <QUrl>
@@ -145,7 +148,7 @@ TEST_F(MainWindowTest, TheDownwardButtonsCopyDriveAndFolderFromTheGroupAbove) {
 }
 
 TEST_F(MainWindowTest, SevenSizeClicksComeBackAndTheStoreAlwaysNamesTheShownSize) {
-    WriteStoredSize("c");
+    test::StoreSize("c");
     auto w = Open();
     ASSERT_EQ(w->sizeButton()->text(), "サイズ Ｃ");
     const QString letters = "defgabc";
@@ -159,7 +162,7 @@ TEST_F(MainWindowTest, SevenSizeClicksComeBackAndTheStoreAlwaysNamesTheShownSize
 }
 
 TEST_F(MainWindowTest, AnUnknownStoredSizeShowsAAndStaysUntilTheButtonIsClicked) {
-    WriteStoredSize("z");
+    test::StoreSize("z");
     auto w = Open();
     EXPECT_EQ(w->sizeButton()->text(), "サイズ Ａ");
     w->picker(1)->SetFolder(dataDir_.path());
@@ -311,6 +314,37 @@ TEST_F(MainWindowTest, ListsThatCannotBeStoredAreReportedAndTheSlotsStillDrawn) 
     EXPECT_NE(reporter_.messages[0].second.find("stock1.txt"), std::string::npos);
     EXPECT_EQ(drawing_.runs, 1);
     EXPECT_TRUE(w->canvasWindow()->isVisible());
+}
+
+TEST_F(MainWindowTest, ASizeThatCannotBeStoredIsReportedWithItsFileAndStillShown) {
+    const QString file =
+        QSettings(QSettings::IniFormat, QSettings::UserScope, "plova", "plvcfg").fileName();
+    QFile::remove(file);
+    ASSERT_TRUE(QDir().mkpath(file)); // a folder in the INI file's place
+    auto w = Open();
+    QTest::mouseClick(w->sizeButton(), Qt::LeftButton);
+    EXPECT_EQ(w->sizeButton()->text(), "サイズ Ｂ");
+    QDir(file).removeRecursively();
+    ASSERT_EQ(reporter_.messages.size(), 1u);
+    EXPECT_EQ(reporter_.messages[0].first, "PLOVA");
+    EXPECT_EQ(reporter_.messages[0].second.rfind("キャンバスのサイズを保存できません。", 0), 0u)
+        << reporter_.messages[0].second;
+    EXPECT_NE(reporter_.messages[0].second.find(file.toStdString()), std::string::npos);
+}
+
+// Lists that are no lists: the start neither waits on them nor reads them whole, and says
+// nothing; the list that can be read is restored.
+TEST_F(MainWindowTest, ListsThatAreAFifoOrADeviceDoNotHoldUpTheStart) {
+    ASSERT_EQ(::mkfifo(QFile::encodeName(ProgramFile("stock1.txt")).constData(), 0600), 0);
+    ASSERT_TRUE(QFile::link("/dev/zero", ProgramFile("stock2.txt")));
+    WriteFile(ProgramFile("stock3.txt"),
+              ("/\r\n" + dataDir_.path() + "\r\n*.txt\r\n/g/a.txt\r\n").toUtf8());
+    auto w = Open();
+    EXPECT_EQ(w->picker(1)->patternBox()->text(), "*.dat");
+    EXPECT_EQ(BoxText(*w, 11), "");
+    EXPECT_EQ(BoxText(*w, 21), "");
+    EXPECT_EQ(BoxText(*w, 31), "/g/a.txt");
+    EXPECT_TRUE(reporter_.messages.empty());
 }
 
 TEST_F(MainWindowTest, TabRunsThroughTheCommandsThenGroupByGroup) {

@@ -1,5 +1,8 @@
 #include "app/saved_lists.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -68,6 +71,75 @@ TEST(SavedLists, LinesEndWithCrLfLfOrCrAndTheLastMayHaveNone) {
     EXPECT_FALSE(ReadSlotListFile(dir.filePath("missing.txt")).has_value());
 }
 
+// Lists that are not what we wrote: each is read at once, and never more than the bound.
+TEST(SavedLists, AFifoADeviceOrAHugeFileIsReadWithoutWaitingAndOnlyToTheBound) {
+    QTemporaryDir dir;
+    const QByteArray nine = "/\r\n/g\r\n*.dat\r\n/g/a.dat\r\n\r\n\r\n\r\n\r\n\r\n";
+    const QStringList nineLines{"/", "/g", "*.dat", "/g/a.dat", "", "", "", "", ""};
+    // A bound's worth of lines of 64 bytes each, the last one ending at the bound.
+    const QByteArray line64 = QByteArray(62, 'x') + "\r\n";
+    const QByteArray full = line64.repeated(kMaxSlotListBytes / 64);
+    enum class Make { Fifo, DevZero, Sparse, NoLineEnd, FullBound, OneByteMore };
+    const struct {
+        Make make;
+        std::optional<QStringList> lines;
+        const char* reason;
+    } cases[] = {
+        {Make::Fifo, std::nullopt, "not a regular file"},
+        {Make::DevZero, std::nullopt, "not a regular file"},
+        {Make::Sparse, nineLines, ""},        // nine lines, then 1 GiB of zeros
+        {Make::NoLineEnd, QStringList(), ""}, // 1 MiB of one line: nothing whole in the bound
+        {Make::FullBound, QStringList(full.count('\n'), QString(62, 'x')), ""},
+        {Make::OneByteMore, QStringList(full.count('\n'), QString(62, 'x')), ""},
+    };
+    int n = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.make));
+        const QString path = dir.filePath(QStringLiteral("stock%1.txt").arg(++n));
+        const QByteArray name = QFile::encodeName(path);
+        switch (c.make) {
+        case Make::Fifo:
+            ASSERT_EQ(::mkfifo(name.constData(), 0600), 0);
+            break;
+        case Make::DevZero:
+            ASSERT_TRUE(QFile::link("/dev/zero", path));
+            break;
+        case Make::Sparse:
+            WriteFile(path, nine);
+            ASSERT_EQ(::truncate(name.constData(), off_t{1} << 30), 0);
+            break;
+        case Make::NoLineEnd:
+            WriteFile(path, QByteArray(1 << 20, 'x'));
+            break;
+        case Make::FullBound:
+            WriteFile(path, full);
+            break;
+        case Make::OneByteMore:
+            WriteFile(path, full + "y");
+            break;
+        }
+        QString reason;
+        const std::optional<QStringList> lines = ReadSlotListFile(path, &reason);
+        EXPECT_EQ(lines.has_value(), c.lines.has_value()) << reason.toStdString();
+        if (lines && c.lines) {
+            EXPECT_EQ(*lines, *c.lines);
+        }
+        EXPECT_EQ(reason.toStdString(), c.reason);
+    }
+}
+
+TEST(SavedSlotSet, AListThatIsAFifoIsAnErrorSayingSo) {
+    QTemporaryDir dir;
+    WriteFile(dir.filePath("stock1.txt"), "/\r\n/g\r\n*.dat\r\n/g/a.dat\r\n");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(dir.filePath("stock2.txt")).constData(), 0600), 0);
+    WriteFile(dir.filePath("stock3.txt"), "");
+    SlotSet set;
+    std::string error;
+    EXPECT_FALSE(ReadSavedSlotSet(dir.path().toStdString(), set, error));
+    EXPECT_EQ(error, "cannot read the saved slot list " + dir.filePath("stock2.txt").toStdString() +
+                         ": not a regular file");
+}
+
 TEST(SavedLists, WrittenWholeThroughTemporaryFiles) {
     QTemporaryDir dir;
     Boxes boxes;
@@ -75,8 +147,9 @@ TEST(SavedLists, WrittenWholeThroughTemporaryFiles) {
     QString error;
     ASSERT_TRUE(WriteSavedLists(dir.path(), ListsToSave(Pickers(), boxes), error))
         << error.toStdString();
+    // No temporary left; the lock file stays for the next reader and writer.
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files),
-              QStringList({"stock1.txt", "stock2.txt", "stock3.txt"})); // no temporary left
+              QStringList({"stock.lock", "stock1.txt", "stock2.txt", "stock3.txt"}));
     EXPECT_EQ(ReadFile(dir.filePath("stock1.txt")),
               QByteArray("/\r\n/data/graphs\r\n*.dat\r\n/g/\xE6\x97\xA5\xE6\x9C\xAC\xE8\xAA\x9E.dat"
                          "\r\n\r\n\r\n\r\n\r\n\r\n"));
@@ -93,7 +166,7 @@ TEST(SavedLists, AListThatCannotBeWrittenLeavesTheOldListsAsTheyWere) {
     EXPECT_EQ(ReadFile(dir.filePath("stock1.txt")), "old 1\r\n");
     EXPECT_EQ(ReadFile(dir.filePath("stock3.txt")), "old 3\r\n");
     QStringList left = QDir(dir.path()).entryList(QDir::Files);
-    EXPECT_EQ(left, QStringList({"stock1.txt", "stock3.txt"}));
+    EXPECT_EQ(left, QStringList({"stock.lock", "stock1.txt", "stock3.txt"}));
 }
 
 TEST(SavedSlotSet, ReadsTheSlotLinesOfTheThreeLists) {

@@ -35,8 +35,7 @@ TEST_F(CliReliability, AFileSizeLimitLeavesTheOldOutputAndSaysSo) {
         ASSERT_EQ(Plova("render --slot A=f.dat,n.dat,c.txt -o " + out).status, 0);
         ASSERT_GT(std::filesystem::file_size(dir / out), 1024u);
         Write(out, "old");
-        const Outcome r =
-            Shell("trap '' XFSZ; ulimit -f 1;", "render --slot A=f.dat,n.dat,c.txt -o " + out, "");
+        const Outcome r = Shell("ulimit -f 1;", "render --slot A=f.dat,n.dat,c.txt -o " + out, "");
         EXPECT_EQ(r.status, 3);
         ASSERT_EQ(r.err.size(), 1u);
         EXPECT_EQ(r.err[0].rfind("plova: cannot write", 0), 0u) << r.err[0];
