@@ -12,14 +12,7 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     using namespace plova;
     if (size < 3) return 0;
-    // The first two bytes cut the rest into the format, numeric and comment files.
-    const std::string_view rest(reinterpret_cast<const char*>(data) + 2, size - 2);
-    const std::size_t a = rest.size() * data[0] / 255;
-    const std::size_t b = a + (rest.size() - a) * data[1] / 255;
-    SlotSet slots;
-    slots[0].format = fuzz::ScratchFile("format.dat", rest.substr(0, a));
-    slots[0].numeric = fuzz::ScratchFile("numeric.dat", rest.substr(a, b - a));
-    slots[0].comment = fuzz::ScratchFile("comment.txt", rest.substr(b));
+    const SlotSet slots = fuzz::SlotFromBytes(data, size, "");
 
     NullReporter quiet;
     PlovaState st;

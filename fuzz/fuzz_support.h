@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 
+#include "model/slot_set.h"
 #include "model/text_codec.h"
 #include "render/draw_surface.h"
 
@@ -26,6 +27,20 @@ inline std::string ScratchFile(const std::string& name, std::string_view bytes) 
         std::fclose(f);
     }
     return path;
+}
+
+// A whole slot from a fuzz input: the first two bytes cut the rest into the format, numeric and
+// comment files, written as scratch files whose names begin with `prefix`. Needs size >= 3.
+inline SlotSet SlotFromBytes(const std::uint8_t* data, std::size_t size,
+                             const std::string& prefix) {
+    const std::string_view rest(reinterpret_cast<const char*>(data) + 2, size - 2);
+    const std::size_t a = rest.size() * data[0] / 255;
+    const std::size_t b = a + (rest.size() - a) * data[1] / 255;
+    SlotSet files;
+    files[0].format = ScratchFile(prefix + "format.dat", rest.substr(0, a));
+    files[0].numeric = ScratchFile(prefix + "numeric.dat", rest.substr(a, b - a));
+    files[0].comment = ScratchFile(prefix + "comment.txt", rest.substr(b));
+    return files;
 }
 
 class FixedMeasurer final : public TextMeasurer {

@@ -31,13 +31,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     using namespace plova;
     if (size < 3) return 0;
-    const std::string_view rest(reinterpret_cast<const char*>(data) + 2, size - 2);
-    const std::size_t a = rest.size() * data[0] / 255;
-    const std::size_t b = a + (rest.size() - a) * data[1] / 255;
-    SlotSet files;
-    files[0].format = fuzz::ScratchFile("s-format.dat", rest.substr(0, a));
-    files[0].numeric = fuzz::ScratchFile("s-numeric.dat", rest.substr(a, b - a));
-    files[0].comment = fuzz::ScratchFile("s-comment.txt", rest.substr(b));
+    const SlotSet files = fuzz::SlotFromBytes(data, size, "s-");
 
     PlovaState st;
     NullReporter quiet;
