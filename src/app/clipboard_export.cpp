@@ -55,6 +55,7 @@ QByteArray AreaPdf(const PlovaState& records, const SlotSet& slotFiles, const Me
     buffer.open(QIODevice::WriteOnly);
     const QRect dots = AreaDots(window, kAreaDpi);
     {
+        const FastPdfDeflate fast;
         QPdfWriter pdf(&buffer);
         pdf.setResolution(kAreaDpi);
         pdf.setCreator(QStringLiteral("PLOVA"));

@@ -75,6 +75,8 @@ void OutputCommands::Print() {
     const PlovaState before = state_.plova;
     bool sent = false;
     if (device) {
+        // The print job goes to the queue as a PDF, written by the same writer.
+        const FastPdfDeflate fast;
         QPainter painter;
         const bool begun = painter.begin(device);
         if (begun) RunPrinterPass(state_.plova, painter, state_.scale, slotFiles);

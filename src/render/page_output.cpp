@@ -269,6 +269,7 @@ std::unique_ptr<PageOutput> PageOutput::Begin(Kind kind, std::unique_ptr<OutputS
     out->dpi_ = dpi;
     out->sink_ = std::move(sink);
     if (kind == Kind::Pdf) {
+        out->fastDeflate_.emplace();
         out->filter_ = std::make_unique<PdfDateStamp>(out->sink_->device());
         auto pdf = MakePdfWriter(out->filter_.get(), dpi);
         SetPdfPage(*pdf, area);

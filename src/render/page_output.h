@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "layout/page.h"
+#include "render/pdf_deflate.h"
 
 namespace plova {
 
@@ -87,9 +88,10 @@ private:
     QSize svgSize_;
     bool svgCrop_ = false;
     std::unique_ptr<OutputSink> sink_;
-    std::unique_ptr<QIODevice> filter_;  // between the writer and the sink
-    std::unique_ptr<QIODevice> svgText_; // between the SVG generator and the file or crop
-    QByteArray svgBytes_;                // an SVG crop, finished at Commit
+    std::optional<FastPdfDeflate> fastDeflate_; // outlives the writer, which deflates at its end
+    std::unique_ptr<QIODevice> filter_;         // between the writer and the sink
+    std::unique_ptr<QIODevice> svgText_;        // between the SVG generator and the file or crop
+    QByteArray svgBytes_;                       // an SVG crop, finished at Commit
     std::unique_ptr<QPaintDevice> device_;
     QPainter painter_;
 };

@@ -1,8 +1,11 @@
 #include "render/printer_surface.h"
 
 #include <QPainterPath>
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <string>
+#include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
@@ -36,25 +39,75 @@ struct PendingShape {
     }
 };
 
+// Candidate k of 1..kFitCandidates: 0.76 .. 1.75 x size.
+double FitCandidate(double size, int k) {
+    return size * (0.75 + 0.01 * k);
+}
+
+// The size between the last candidate too narrow (prevC, prevWidth; for the first candidate
+// the one before counts as (0, 0)) and the first wide enough, where the width would be the
+// screen's.
+double FitBetween(double prevC, float prevWidth, double c, float width, float screenWidth) {
+    return width != prevWidth
+               ? prevC + (c - prevC) * (screenWidth - prevWidth) / (width - prevWidth)
+               : c;
+}
+
 } // namespace
 
-double FitFontSize(double size, float screenWidth,
-                   const std::function<float(double)>& printerWidth) {
+double FitFontSizeByScan(double size, float screenWidth,
+                         const std::function<float(double)>& printerWidth) {
     double prevC = 0;
     float prevWidth = 0;
-    for (int k = 1; k <= 100; ++k) {
-        const double c = size * (0.75 + 0.01 * k);
+    for (int k = 1; k <= kFitCandidates; ++k) {
+        const double c = FitCandidate(size, k);
         const float width = printerWidth(c);
-        if (width >= screenWidth) {
-            // For the first candidate the one before counts as (0, 0).
-            return width != prevWidth
-                       ? prevC + (c - prevC) * (screenWidth - prevWidth) / (width - prevWidth)
-                       : c;
-        }
+        if (width >= screenWidth) return FitBetween(prevC, prevWidth, c, width, screenWidth);
         prevC = c;
         prevWidth = width;
     }
-    return 1.75 * size; // never wide enough
+    return FitCandidate(size, kFitCandidates); // never wide enough
+}
+
+double FitFontSize(double size, float screenWidth,
+                   const std::function<float(double)>& printerWidth) {
+    // Each trial size costs a font engine, and the scan from the smallest tried about 22 a
+    // text. The printed width grows with the size, so the walk starts where the width at the
+    // nominal size says the answer lies and steps to the first candidate wide enough.
+    // Cells of a few dots round too coarsely for the walk's margin (a cell of width 0 even
+    // takes the face's own proportions); they are cheap to scan.
+    if (size * 0.76 < kFitWalkFromDots) return FitFontSizeByScan(size, screenWidth, printerWidth);
+    std::array<float, kFitCandidates + 1> widths{};
+    std::array<bool, kFitCandidates + 1> known{};
+    auto width = [&](int k) {
+        if (!known[k]) widths[k] = printerWidth(FitCandidate(size, k)), known[k] = true;
+        return widths[k];
+    };
+    constexpr int kNominal = 25; // 1.00 x size
+    int k = 1;
+    if (const float w = width(kNominal); w > 0) {
+        const double ratio = double(screenWidth) / w; // the size wanted, by the nominal's width
+        k = std::clamp(int(std::ceil((ratio - 0.75) * 100 - 1e-9)), 1, kFitCandidates);
+    }
+    if (width(k) >= screenWidth) {
+        while (k > 1 && width(k - 1) >= screenWidth) --k;
+    } else {
+        while (k < kFitCandidates && width(k) < screenWidth) ++k;
+        if (width(k) < screenWidth) k = kFitCandidates + 1; // none is wide enough
+    }
+    // Widths are only nearly monotonic: rounding the cell to whole dots and the em size to
+    // whole pixels lets a larger candidate come out a hair narrower. Below the found one every
+    // candidate within kFitDip of the screen width is looked at too, so a narrower candidate
+    // just above a dip cannot hide an earlier one that the scan from the smallest would take.
+    for (int i = std::min(k, kFitCandidates + 1) - 1; i >= 1; --i) {
+        const float w = width(i);
+        if (w < screenWidth * (1 - kFitDip)) break;
+        if (w >= screenWidth) k = i;
+    }
+    if (k > kFitCandidates) return FitCandidate(size, kFitCandidates);
+    const double prevC = k > 1 ? FitCandidate(size, k - 1) : 0;
+    const float prevWidth = k > 1 ? width(k - 1) : 0;
+    return FitBetween(prevC, prevWidth, FitCandidate(size, k), width(k), screenWidth);
 }
 
 struct PrinterSurface::Impl {
@@ -67,6 +120,8 @@ struct PrinterSurface::Impl {
     std::vector<CellFont> fonts;
     CellFont defaultFont;
     float printerFontSize = 0;
+    std::unordered_map<std::string, float> fits; // face, text, size, escapement -> fitted size
+    std::string fitKey;
     std::vector<PendingShape> pending;
     std::size_t painted = 0;
     QSize ellipseSize{-1, -1};
@@ -164,13 +219,30 @@ float PrinterSurface::FSize(double size, std::int32_t escapement, const std::str
     text = CutToRoom(text, kPageHeightMm, [&](std::string_view t) {
         return impl_->screen.WidthMm(face, size / FontScale(), escapement, t);
     });
+    // The same text in the same font fits the same way (a graph's numbers, six graphs alike).
+    std::string& key = impl_->fitKey;
+    key.assign(face).append(1, '\0').append(text).append(1, '\0');
+    key.append(reinterpret_cast<const char*>(&size), sizeof size);
+    key.append(reinterpret_cast<const char*>(&escapement), sizeof escapement);
+    if (auto it = impl_->fits.find(key); it != impl_->fits.end())
+        return impl_->printerFontSize = it->second;
     const QString qtext = ToQString(text);
     // The width the screen draws the text with, in mm.
     const float screenWidth = impl_->screen.WidthMm(face, size / FontScale(), escapement, text);
+    // A cell font depends on the cell width only through its whole-dot width and height, so
+    // candidates that round alike are measured once.
+    std::vector<std::pair<std::pair<int, int>, float>> measured;
     const double result = FitFontSize(size, screenWidth, [&](double c) {
-        return static_cast<float>(CellFont(face, c, escapement).Advance(qtext) / DotsPerMmX());
+        const std::pair<int, int> cell{RoundHalfEven(c), RoundHalfEven(1.5 * c)};
+        for (const auto& [seen, width] : measured)
+            if (seen == cell) return width;
+        const auto width =
+            static_cast<float>(CellFont(face, c, escapement).Advance(qtext) / DotsPerMmX());
+        measured.emplace_back(cell, width);
+        return width;
     });
     impl_->printerFontSize = static_cast<float>(result);
+    impl_->fits.emplace(key, impl_->printerFontSize);
     return impl_->printerFontSize;
 }
 

@@ -16,10 +16,19 @@
 
 namespace plova {
 
-// The fitting search on its own: candidates 0.76 .. 1.75 x size, the first whose printed width
-// (mm, from `printerWidth`) reaches `screenWidth` ends it, interpolated with the one before.
+// The fitting search on its own: of the candidates 0.76 .. 1.75 x size (steps of 0.01), the
+// first whose printed width (mm, from `printerWidth`) reaches `screenWidth`, interpolated with
+// the one before. FitFontSize walks from an estimate and asks for a few widths; it chooses what
+// FitFontSizeByScan, which asks for every candidate from the smallest, chooses, as long as no
+// width falls by more than kFitDip of the screen width from one candidate to a larger one. Sizes
+// whose smallest candidate is under kFitWalkFromDots are scanned.
+inline constexpr int kFitCandidates = 100;
+inline constexpr float kFitDip = 0.02f;
+inline constexpr double kFitWalkFromDots = 8;
 double FitFontSize(double size, float screenWidth,
                    const std::function<float(double)>& printerWidth);
+double FitFontSizeByScan(double size, float screenWidth,
+                         const std::function<float(double)>& printerWidth);
 
 class PrinterSurface : public DrawSurface {
 public:

@@ -43,6 +43,83 @@ TEST(FitFontSize, EqualWidthsTakeTheCandidateItself) {
     EXPECT_DOUBLE_EQ(flat, 76.0);
 }
 
+TEST(FitFontSize, WalkChoosesWhatTheScanFromTheSmallestChooses) {
+    // Synthetic widths: straight, in steps, flat, with dips smaller than kFitDip, starting wide.
+    struct Case {
+        const char* name;
+        double size;
+        float screen;
+        std::function<float(double)> width;
+    };
+    const Case cases[] = {
+        {"linear", 100, 9.95f, [](double c) { return float(0.1 * c); }},
+        {"steps", 100, 8.0f, [](double c) { return c < 80 ? 7.0f : 8.0f; }},
+        {"wide at once", 100, 5.0f, [](double c) { return float(0.1 * c); }},
+        {"never wide", 100, 50.0f, [](double c) { return float(0.1 * c); }},
+        {"far above nominal", 40, 6.5f, [](double c) { return float(0.1 * c); }},
+        {"flat zero", 100, 0.0f, [](double) { return 0.0f; }},
+        // Wider than the screen just below a narrower candidate: the dip hides it from a walk
+        // that stops at the first narrower candidate.
+        {"dip", 100, 10.0f,
+         [](double c) { return c > 99.5 && c < 100.5 ? 9.9f : float(0.1 * c + 0.05); }},
+        {"dip before the nominal", 100, 9.0f,
+         [](double c) { return c > 89.5 && c < 91.5 ? 8.95f : float(0.1 * c + 0.05); }},
+    };
+    for (const Case& c : cases)
+        EXPECT_DOUBLE_EQ(FitFontSize(c.size, c.screen, c.width),
+                         FitFontSizeByScan(c.size, c.screen, c.width))
+            << c.name;
+}
+
+TEST(FitFontSize, RealFontsFitAsTheScanDoesAndDipLessThanTheMargin) {
+    // The walk is exact while no printed width falls by kFitDip from a candidate to a larger
+    // one: check that on the installed faces, and that the fits agree, over sizes the pages use
+    // (2 .. 24 screen pixels) at printer resolutions from 72 to 4800 dpi.
+    const char* const faces[] = {"ＭＳ Ｐ明朝", "ＭＳ 明朝", "ＭＳ Ｐゴシック", "ＭＳ ゴシック"};
+    const char* const texts[] = {
+        "0",       "10", "-0.25", "1000", "周波数 f [Hz]", "コメント A: 減衰正弦波 (τ = 2 s)",
+        "iiil WWW"};
+    const int dpis[] = {72, 150, 300, 600, 4800};
+    const double screenSizes[] = {2, 3, 4, 5, 8, 13, 24};
+    QtTextMeasurer screen(ScreenScale(15, 15).ScreenDotsPerMmX);
+    double worstDip = 0;
+    for (int dpi : dpis) {
+        const ScaleFactors scale = PrinterScaleForDpi(15.0f, 15.0f, dpi, dpi);
+        const double fontScale = scale.DotsPerScreenPixelX, dotsPerMm = scale.DeviceDotsPerMmX;
+        QImage img(8, 8, QImage::Format_RGB32);
+        QPainter painter(&img);
+        PrinterSurface ps(painter, scale);
+        for (const char* face : faces)
+            for (const char* text : texts)
+                for (double s : screenSizes) {
+                    const double size = s * fontScale;
+                    const float target = screen.WidthMm(face, s, 0, text);
+                    const QString q = ToQString(text);
+                    std::array<float, kFitCandidates + 1> all{};
+                    auto width = [&](double c) {
+                        return float(CellFont(face, c, 0).Advance(q) / dotsPerMm);
+                    };
+                    for (int k = 1; k <= kFitCandidates; ++k)
+                        all[k] = width(size * (0.75 + 0.01 * k));
+                    const bool walked = size * 0.76 >= kFitWalkFromDots;
+                    for (int i = 1; walked && i <= kFitCandidates; ++i)
+                        for (int j = i + 1; j <= kFitCandidates; ++j)
+                            worstDip = std::max(worstDip, double(all[i] - all[j]) / target);
+                    auto known = [&](double c) {
+                        return all[std::lround((c / size - 0.75) * 100)];
+                    };
+                    const double scan = FitFontSizeByScan(size, target, known);
+                    ASSERT_DOUBLE_EQ(FitFontSize(size, target, known), scan)
+                        << face << " " << text << " " << s << " px at " << dpi << " dpi";
+                    // The surface's own fit, with its measuring shortcuts and its cache.
+                    for (int again = 0; again < 2; ++again)
+                        ASSERT_FLOAT_EQ(ps.FSize(size, 0, face, text), float(scan)) << text;
+                }
+    }
+    EXPECT_LT(worstDip, kFitDip / 2);
+    std::printf("worst dip %.5f of the screen width\n", worstDip);
+}
+
 // A 600-dpi printer drawing into a picture, to look at what it prints.
 class Printer600 : public ::testing::Test {
 protected:
