@@ -1,6 +1,6 @@
 #include "app/about_box.h"
 
-#include <png.h>
+#include <zlib.h>
 
 #include <QMessageBox>
 #include <QPushButton>
@@ -17,13 +17,13 @@ QString AboutText() {
                           "<p>テキストファイルの数値データから印刷用のグラフを作ります。</p>"
                           "<p>使っているライブラリと、そのライセンス:</p><ul>"
                           "<li>Qt %2 — GNU LGPL v3</li>"
-                          "<li>libpng %3 — PNG Reference Library License v2</li>"
+                          "<li>zlib %3 — zlib License</li>"
                           "<li>libcups (CUPS) — Apache License 2.0</li>"
                           "<li>libxcb — MIT License</li>"
                           "<li>IPA フォント（描画の明朝・ゴシック）— IPA Font License v1.0</li>"
                           "</ul>")
         .arg(QStringLiteral(PLOVA_VERSION), QString::fromLatin1(qVersion()),
-             QStringLiteral(PNG_LIBPNG_VER_STRING));
+             QStringLiteral(ZLIB_VERSION));
 }
 
 void ShowAboutBox(QWidget* parent) {

@@ -20,6 +20,7 @@ namespace {
 
 // Big enough that read(2) costs nothing next to the parsing, small enough to never matter.
 constexpr std::size_t kBufferSize = 256 * 1024;
+constexpr std::size_t kMinBufferSize = 16 * 1024;
 // The most of one item that is kept. No number needs more, and no title or label can show more
 // on an A4 page; the rest of a longer item is read past, so a file that is one endless item
 // costs no more memory than a normal one.
@@ -325,6 +326,9 @@ struct ItemReader::Impl {
 std::unique_ptr<ItemReader> ItemReader::Open(const std::string& path) {
     const std::string* kept = PrereadBytes(path);
     int fd = -1;
+    // A page's files are mostly far smaller than the buffer: a buffer of the file's size (and a
+    // byte to see its end) spares the pages a full one would have to touch on every open.
+    std::size_t size = kept ? kept->size() : 0;
     if (!kept) {
         // Non-blocking, so that a FIFO given by mistake cannot hang the open; it is refused below.
         fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
@@ -334,6 +338,7 @@ std::unique_ptr<ItemReader> ItemReader::Open(const std::string& path) {
             ::close(fd);
             return nullptr;
         }
+        size = static_cast<std::size_t>(std::max<off_t>(st.st_size, 0));
     }
     std::unique_ptr<ItemReader> r(new ItemReader);
     r->impl_ = std::make_unique<Impl>();
@@ -341,7 +346,8 @@ std::unique_ptr<ItemReader> ItemReader::Open(const std::string& path) {
     Impl& in = *r->impl_;
     in.fd = fd;
     if (kept) in.kept = *kept;
-    in.store.resize(kBufferSize);
+    // A file that grows after this is read on in buffers of this size, as a longer one is.
+    in.store.resize(std::clamp<std::size_t>(size + 1, kMinBufferSize, kBufferSize));
     try {
         // One full buffer first, so the encoding is judged on a fair sample.
         while (in.ReadMore()) {

@@ -1,13 +1,10 @@
 #include "render/page_output.h"
 
-#include <png.h>
-
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <charconv>
 #include <cmath>
-#include <csetjmp>
 #include <cstdlib>
 #include <cstring>
 #include <optional>
@@ -20,6 +17,7 @@
 #include <QSvgGenerator>
 
 #include "layout/page.h"
+#include "render/png_writer.h"
 #include "render/svg_text_filter.h"
 
 namespace plova {
@@ -29,43 +27,6 @@ QSizeF PageSizeMm() {
 }
 
 namespace {
-
-// libpng straight, not Qt's PNG writer: that one always runs libpng's adaptive row filters at its
-// default level and takes four times as long on a page. A page is mostly flat runs of white, which
-// unfiltered rows at a low level compress as well.
-void AppendPngBytes(png_structp png, png_bytep data, png_size_t size) {
-    auto* out = static_cast<QByteArray*>(png_get_io_ptr(png));
-    out->append(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
-}
-void FlushNothing(png_structp) {}
-
-bool EncodePng(const QImage& image, double dpi, QByteArray& out) {
-    const QImage rgb = image.convertToFormat(QImage::Format_RGB32);
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-    if (!png) return false;
-    png_infop info = png_create_info_struct(png);
-    if (!info || setjmp(png_jmpbuf(png))) {
-        png_destroy_write_struct(&png, info ? &info : nullptr);
-        return false;
-    }
-    png_set_write_fn(png, &out, AppendPngBytes, FlushNothing);
-    png_set_IHDR(png, info, png_uint_32(rgb.width()), png_uint_32(rgb.height()), 8,
-                 PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
-                 PNG_FILTER_TYPE_DEFAULT);
-    // The resolution it was drawn at, so viewers and documents show it at its real size.
-    const auto dpm = png_uint_32(std::lround(dpi / 0.0254));
-    png_set_pHYs(png, info, dpm, dpm, PNG_RESOLUTION_METER);
-    png_set_filter(png, 0, PNG_FILTER_NONE);
-    png_set_compression_level(png, 3);
-    png_write_info(png, info);
-    png_set_filler(png, 0, PNG_FILLER_AFTER); // RGB32 rows are B, G, R, unused on this machine
-    png_set_bgr(png);
-    for (int y = 0; y < rgb.height(); ++y)
-        png_write_row(png, const_cast<png_bytep>(rgb.constScanLine(y)));
-    png_write_end(png, info);
-    png_destroy_write_struct(&png, &info);
-    return true;
-}
 
 std::string Reason(const std::string& path, const QString& what) {
     return path + ": " + what.toStdString();

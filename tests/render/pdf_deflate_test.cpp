@@ -90,7 +90,6 @@ TEST(FastPdfDeflate, OurPdfsDeflateFastAndHoldTheSameStreams) {
         EXPECT_EQ(a[i].level, 0) << "stream " << i << " is not deflated at the fast level";
         EXPECT_EQ(b[i].level, 2) << "stream " << i;
         EXPECT_EQ(a[i].data, b[i].data) << "stream " << i;
-
     }
 }
 
