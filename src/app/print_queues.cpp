@@ -1,6 +1,7 @@
 #include "app/print_queues.h"
 
 #include <cups/cups.h>
+#include <dlfcn.h>
 
 #include <QElapsedTimer>
 #include <QThread>
@@ -64,16 +65,49 @@ bool QueueCheckedTarget::EndJob(QString& why) {
 
 namespace {
 
+// libcups is opened when a queue is first asked about, not linked: it brings some twenty
+// libraries (TLS, Kerberos, Avahi) whose loading every `plova render` and `plova check` paid
+// for. Qt's own print support opens it the same way. Without it no queue is known, and a print
+// goes out unchecked as it would to a queue that is not CUPS's.
+struct Cups {
+    decltype(&cupsGetNamedDest) getNamedDest = nullptr;
+    decltype(&cupsFreeDests) freeDests = nullptr;
+    decltype(&cupsGetOption) getOption = nullptr;
+    decltype(&cupsGetJobs) getJobs = nullptr;
+    decltype(&cupsFreeJobs) freeJobs = nullptr;
+
+    static const Cups& Get() {
+        static const Cups cups;
+        return cups;
+    }
+    bool loaded() const { return getNamedDest && freeDests && getOption && getJobs && freeJobs; }
+
+private:
+    Cups() {
+        void* lib = ::dlopen("libcups.so.2", RTLD_LAZY | RTLD_LOCAL);
+        if (!lib) return;
+        Load(lib, "cupsGetNamedDest", getNamedDest);
+        Load(lib, "cupsFreeDests", freeDests);
+        Load(lib, "cupsGetOption", getOption);
+        Load(lib, "cupsGetJobs", getJobs);
+        Load(lib, "cupsFreeJobs", freeJobs);
+    }
+    template <class F> static void Load(void* lib, const char* name, F& to) {
+        to = reinterpret_cast<F>(::dlsym(lib, name));
+    }
+};
+
 struct Dest {
     cups_dest_t* dest = nullptr;
     explicit Dest(const QString& queue) {
-        dest = cupsGetNamedDest(CUPS_HTTP_DEFAULT, queue.toUtf8().constData(), nullptr);
+        if (Cups::Get().loaded())
+            dest = Cups::Get().getNamedDest(CUPS_HTTP_DEFAULT, queue.toUtf8().constData(), nullptr);
     }
     ~Dest() {
-        if (dest) cupsFreeDests(1, dest);
+        if (dest) Cups::Get().freeDests(1, dest);
     }
     QString Option(const char* name) const {
-        const char* v = cupsGetOption(name, dest->num_options, dest->options);
+        const char* v = Cups::Get().getOption(name, dest->num_options, dest->options);
         return v ? QString::fromUtf8(v) : QString();
     }
 };
@@ -82,10 +116,11 @@ struct Jobs {
     cups_job_t* jobs = nullptr;
     int count = 0;
     explicit Jobs(const QString& queue) {
-        count = cupsGetJobs(&jobs, queue.toUtf8().constData(), 1, CUPS_WHICHJOBS_ALL);
+        if (Cups::Get().loaded())
+            count = Cups::Get().getJobs(&jobs, queue.toUtf8().constData(), 1, CUPS_WHICHJOBS_ALL);
     }
     ~Jobs() {
-        if (jobs) cupsFreeJobs(count, jobs);
+        if (jobs) Cups::Get().freeJobs(count, jobs);
     }
 };
 

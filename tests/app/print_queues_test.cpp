@@ -100,5 +100,14 @@ TEST(QueueRefusal, AnUnknownQueueOrAJobOnItsWayIsNoRefusal) {
         EXPECT_TRUE(RefusalAfter("q", {s, {}}).isEmpty());
 }
 
+// libcups is opened on first use: asking after a queue that does not exist (with or without a
+// scheduler on the machine) finds none and no jobs, rather than failing.
+TEST(CupsQueues, AnAbsentQueueIsUnknown) {
+    CupsQueues queues;
+    const QString queue = QStringLiteral("plova-test-no-such-queue");
+    EXPECT_FALSE(queues.State(queue).known);
+    EXPECT_EQ(queues.LastJob(queue), 0);
+}
+
 } // namespace
 } // namespace plova

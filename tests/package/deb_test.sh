@@ -21,7 +21,7 @@ done
 ! grep -E 'test_|bench|gtest' <<<"$contents" || fail "test files in the package"
 
 depends=$(dpkg-deb -f "$deb" Depends)
-for dep in fonts-ipafont libqt6widgets6 libqt6gui6 libqt6printsupport6 libqt6svg6 zlib1g; do
+for dep in fonts-ipafont libqt6widgets6 libqt6gui6 libqt6printsupport6 libqt6svg6 zlib1g libcups2; do
   grep -q "\(^\|, \)$dep\( \|,\|$\)" <<<"$depends" || fail "Depends lacks $dep: $depends"
 done
 ! grep -qE 'gtest|benchmark|libwmf' <<<"$depends" || fail "Depends names a test package: $depends"
