@@ -40,6 +40,7 @@ std::vector<std::uint8_t> EmfBytes(const MetafileDrawing& d) {
                      {Micrometres(kPageWidthTwips), Micrometres(kPageHeightTwips)});
     // What the WMF leaves to its readers' defaults, said: the window maps onto the viewport, and
     // a text's position is the top-left corner of its cell.
+    w.Reserve(d.EncodedSizeEstimate(32, 4, 36 * 4));
     w.SetMapMode(emf::kAnisotropic);
     w.SetTextAlign(emf::kTopLeftNoUpdate);
     for (const MetaRecord& r : d.records()) {

@@ -67,6 +67,8 @@ public:
     void ExtTextOutW(std::int32_t x, std::int32_t y, const std::u16string& text, std::int32_t run,
                      std::int32_t across, std::int32_t escapement);
 
+    // Room for about `bytes` of records, so a page's tens of megabytes are not grown step by step.
+    void Reserve(std::size_t bytes) { body_.reserve(body_.size() + bytes + 64); }
     // The whole metafile: header, the records, and the end-of-file record. The records are
     // handed over, not copied (a page's metafile is tens of megabytes): the writer is spent.
     std::vector<std::uint8_t> Finish();

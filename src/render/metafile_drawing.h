@@ -101,6 +101,16 @@ public:
     const MetaWindow& window() const { return window_; }
     std::size_t ObjectTableSize() const { return objects_.Size(); }
 
+    // About how many bytes an encoding takes that spends `perRecord` on a record and its
+    // header, `perPoint` a point and `perCircle` a circle (besides its record), for reserving.
+    std::size_t EncodedSizeEstimate(std::size_t perRecord, std::size_t perPoint,
+                                    std::size_t perCircle) const {
+        std::size_t textBytes = 0;
+        for (const MetaText& t : texts_) textBytes += 2 * t.text.size();
+        return records_.size() * perRecord + points_.size() * perPoint +
+               circles_.size() * perCircle + textBytes;
+    }
+
     // The texts, each once in drawing order, with a character that the WMF's CP932 cannot hold
     // in any form (it shows as "?" there; the EMF holds it).
     std::vector<std::string> TextsTheWmfCannotHold() const;

@@ -201,12 +201,11 @@ void MetafileSurface::DoDrawText(float x, float y, std::string_view text) {
     impl_->drawing.Text(std::move(t));
 }
 
-std::vector<std::uint8_t> PlaceableMetafile(const std::vector<std::uint8_t>& wmf,
-                                            const MetaWindow& w) {
-    std::vector<std::uint8_t> out =
+std::vector<std::uint8_t> PlaceableMetafile(std::vector<std::uint8_t> wmf, const MetaWindow& w) {
+    const std::vector<std::uint8_t> head =
         wmf::PlaceableHeader(w.orgX, w.orgY, w.orgX + w.extX, w.orgY + w.extY);
-    out.insert(out.end(), wmf.begin(), wmf.end());
-    return out;
+    wmf.insert(wmf.begin(), head.begin(), head.end());
+    return wmf;
 }
 
 } // namespace plova

@@ -62,9 +62,9 @@ private:
 };
 
 // A placeable metafile file: the 22-byte header (1440 units per inch, bounding box = the recorded
-// window) followed by the metafile's bytes.
-std::vector<std::uint8_t> PlaceableMetafile(const std::vector<std::uint8_t>& wmf,
-                                            const MetaWindow& w);
+// window) followed by the metafile's bytes, put in front of them where they are (WmfBytes leaves
+// room for it).
+std::vector<std::uint8_t> PlaceableMetafile(std::vector<std::uint8_t> wmf, const MetaWindow& w);
 // A readable text dump of a metafile's records, one record a line (for golden tests and review).
 std::string DumpMetafile(const std::vector<std::uint8_t>& wmf);
 

@@ -24,6 +24,7 @@ wmf::FontRecord WmfFont(const MetaFont& f) {
 
 std::vector<std::uint8_t> WmfBytes(const MetafileDrawing& d) {
     wmf::WmfWriter w;
+    w.Reserve(d.EncodedSizeEstimate(16, 4, 36 * 4));
     for (const MetaRecord& r : d.records()) {
         switch (r.op) {
         case MetaOp::WindowOrg:
@@ -77,7 +78,7 @@ std::vector<std::uint8_t> WmfBytes(const MetafileDrawing& d) {
         }
         }
     }
-    return w.Bytes();
+    return w.Finish();
 }
 
 } // namespace plova

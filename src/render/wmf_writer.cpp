@@ -205,21 +205,25 @@ void WmfWriter::TextOut(std::int32_t x, std::int32_t y, std::string_view cp932) 
     End(r);
 }
 
-std::vector<std::uint8_t> WmfWriter::Bytes() const {
-    std::vector<std::uint8_t> out;
-    out.reserve(2 * kHeaderWords + body_.size() + 6);
-    const auto words = static_cast<std::uint32_t>(kHeaderWords + body_.size() / 2 + 3);
-    Append16(out, kMemoryMetafile);
-    Append16(out, kHeaderWords);
-    Append16(out, kVersion300);
-    Append32(out, words);
-    Append16(out, ObjectTableSize());
-    Append32(out, maxRecordWords_);
-    Append16(out, 0); // no parameters
-    out.insert(out.end(), body_.begin(), body_.end());
-    Append32(out, 3);
-    Append16(out, kEof);
-    return out;
+WmfWriter::WmfWriter() : body_(2 * kHeaderWords) {}
+
+void WmfWriter::Reserve(std::size_t bytes) {
+    body_.reserve(kPlaceableHeaderBytes + 2 * kHeaderWords + bytes + 6);
+}
+
+std::vector<std::uint8_t> WmfWriter::Finish() {
+    Append32(body_, 3);
+    Append16(body_, kEof);
+    std::vector<std::uint8_t> head;
+    Append16(head, kMemoryMetafile);
+    Append16(head, kHeaderWords);
+    Append16(head, kVersion300);
+    Append32(head, static_cast<std::uint32_t>(body_.size() / 2));
+    Append16(head, ObjectTableSize());
+    Append32(head, maxRecordWords_);
+    Append16(head, 0); // no parameters
+    std::copy(head.begin(), head.end(), body_.begin());
+    return std::move(body_);
 }
 
 std::vector<std::uint8_t> PlaceableHeader(std::int32_t left, std::int32_t top, std::int32_t right,

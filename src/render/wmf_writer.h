@@ -58,8 +58,13 @@ public:
     // `cp932` is the text's bytes; a text longer than the record's length field is cut.
     void TextOut(std::int32_t x, std::int32_t y, std::string_view cp932);
 
-    // The whole metafile: header, the records so far, and the end-of-file record.
-    std::vector<std::uint8_t> Bytes() const;
+    WmfWriter();
+    // Room for about `bytes` of records, and for a placeable header before them, so a page's
+    // tens of megabytes are neither grown step by step nor copied to be finished.
+    void Reserve(std::size_t bytes);
+    // The whole metafile: header, the records, and the end-of-file record. The records are
+    // handed over, not copied: the writer is spent.
+    std::vector<std::uint8_t> Finish();
     // The largest object table the records need (the header's object count).
     std::uint16_t ObjectTableSize() const { return static_cast<std::uint16_t>(objects_.Size()); }
 
