@@ -4,14 +4,18 @@
 # as a whole process (median of RUNS) with its peak memory. With --compare it then runs the
 # side-by-side comparison with gnuplot, matplotlib and Grace from the shared benchmark folder.
 #
-#   bench/page.sh [--runs 5] [--ns 1000,32767] [--compare] [--bench-dir ../shared/bench]
+# --series S makes every graph S series (bench/many_series.py) for the memory and state-change
+# figures; the comparison always draws the four series the other tools' scripts draw.
+#
+#   bench/page.sh [--runs 5] [--ns 1000,32767] [--series 4] [--compare] [--bench-dir ../shared/bench]
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
-runs=5 ns=1000,32767 compare=0 benchdir=${PLOVA_SHARED_BENCH:-$top/../shared/bench}
+runs=5 ns=1000,32767 series=4 compare=0 benchdir=${PLOVA_SHARED_BENCH:-$top/../shared/bench}
 while [ $# -gt 0 ]; do
   case $1 in
     --runs) runs=$2; shift 2 ;;
     --ns) ns=$2; shift 2 ;;
+    --series) series=$2; shift 2 ;;
     --compare) compare=1; shift ;;
     --bench-dir) benchdir=$2; shift 2 ;;
     *) echo "bench/page.sh: unknown option $1" >&2; exit 2 ;;
@@ -46,10 +50,11 @@ for kind in png pdf svg wmf emf; do
 done
 for n in ${ns//,/ }; do
   python3 "$benchdir/gen_page.py" "$n" "$work/N$n" >/dev/null
+  [ "$series" = 4 ] || python3 "$top/bench/many_series.py" "$work/N$n" "$series"
   slots=()
   for g in A B C D E F; do slots+=(--slot "$g=$work/N$n/fmt_$g.dat,$work/N$n/plova_$g.txt,$work/N$n/cmt_$g.txt"); done
   for kind in png pdf svg wmf emf; do
-    measure "N=$n $kind" "$plova" render "${slots[@]}" -o "$work/N$n.$kind"
+    measure "N=$n x $series series $kind" "$plova" render "${slots[@]}" -o "$work/N$n.$kind"
   done
 done
 if [ "$compare" = 1 ]; then

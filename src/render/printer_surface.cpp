@@ -6,7 +6,6 @@
 #include <cmath>
 #include <string>
 #include <unordered_map>
-#include <unordered_set>
 #include <vector>
 
 #include "layout/page.h"
@@ -18,25 +17,70 @@ namespace plova {
 
 namespace {
 
-// A closed shape in printer dots, kept until the run of shapes is sent to the painter.
+// A closed shape in printer dots, kept until the run of shapes is sent to the painter. A
+// polygon's vertices are `count` points from `first` in the run's one point store: a run is
+// often tens of thousands of markers, which would otherwise each be an allocation.
 struct PendingShape {
     enum Kind : std::int32_t { kPolygon, kEllipse, kRect } kind = kPolygon;
-    std::vector<QPoint> pts;
+    std::uint32_t first = 0, count = 0;
     QRect rect;
     PenState pen;
+};
 
-    // Identical keys mean identical ink (the run shares its fill).
-    void Key(std::string& key) const {
-        key.clear();
-        auto put = [&key](std::int32_t v) { key.append(reinterpret_cast<const char*>(&v), 4); };
-        put(kind), put(pen.style), put(pen.width);
-        put(pen.colour.r << 16 | pen.colour.g << 8 | pen.colour.b);
-        if (kind == kPolygon) {
-            for (const QPoint& q : pts) put(q.x()), put(q.y());
+// The run's shapes and their vertices; identical shapes (kind, pen, every vertex or the bounds)
+// draw identical ink, since the run shares its fill.
+struct PendingRun {
+    std::vector<PendingShape> shapes;
+    std::vector<QPoint> points;
+
+    const QPoint* Points(const PendingShape& s) const { return points.data() + s.first; }
+
+    std::uint64_t Hash(const PendingShape& s) const {
+        std::uint64_t h = 1469598103934665603ull;
+        auto put = [&h](std::int32_t v) {
+            h = (h ^ static_cast<std::uint32_t>(v)) * 1099511628211ull;
+        };
+        put(s.kind), put(s.pen.style), put(s.pen.width);
+        put(s.pen.colour.r << 16 | s.pen.colour.g << 8 | s.pen.colour.b);
+        if (s.kind == PendingShape::kPolygon) {
+            const QPoint* q = Points(s);
+            for (std::uint32_t i = 0; i < s.count; ++i) put(q[i].x()), put(q[i].y());
         } else {
-            put(rect.x()), put(rect.y()), put(rect.width()), put(rect.height());
+            put(s.rect.x()), put(s.rect.y()), put(s.rect.width()), put(s.rect.height());
         }
+        return h ^ (h >> 29);
     }
+    bool Same(const PendingShape& a, const PendingShape& b) const {
+        if (a.kind != b.kind || a.pen.style != b.pen.style || a.pen.width != b.pen.width ||
+            a.pen.colour.r != b.pen.colour.r || a.pen.colour.g != b.pen.colour.g ||
+            a.pen.colour.b != b.pen.colour.b)
+            return false;
+        if (a.kind != PendingShape::kPolygon) return a.rect == b.rect;
+        return a.count == b.count && std::equal(Points(a), Points(a) + a.count, Points(b));
+    }
+
+    // From the end: a shape is hidden when an identical one follows it.
+    std::vector<char> Visible() const {
+        const std::size_t n = shapes.size();
+        std::vector<char> keep(n, 0);
+        std::size_t size = 16;
+        while (size < 2 * n) size *= 2;
+        std::vector<std::uint32_t> table(size, UINT32_MAX); // open addressing, shape indices
+        for (std::size_t i = n; i-- > 0;) {
+            std::size_t at = Hash(shapes[i]) & (size - 1);
+            for (;; at = (at + 1) & (size - 1)) {
+                if (table[at] == UINT32_MAX) {
+                    table[at] = static_cast<std::uint32_t>(i);
+                    keep[i] = 1;
+                    break;
+                }
+                if (Same(shapes[table[at]], shapes[i])) break;
+            }
+        }
+        return keep;
+    }
+    void clear() { shapes.clear(), points.clear(); }
+    bool empty() const { return shapes.empty(); }
 };
 
 // Candidate k of 1..kFitCandidates: 0.76 .. 1.75 x size.
@@ -122,7 +166,7 @@ struct PrinterSurface::Impl {
     float printerFontSize = 0;
     std::unordered_map<std::string, float> fits; // face, text, size, escapement -> fitted size
     std::string fitKey;
-    std::vector<PendingShape> pending;
+    PendingRun pending;
     std::size_t painted = 0;
     QSize ellipseSize{-1, -1};
     QPainterPath ellipse;
@@ -151,29 +195,25 @@ struct PrinterSurface::Impl {
         return defaultFont;
     }
 
-    void Add(PendingShape s) {
+    void Add(PendingShape s, const DevicePoint* pts = nullptr, std::int32_t count = 0) {
         s.pen = s.kind == PendingShape::kRect ? s.pen : pen;
-        pending.push_back(std::move(s));
+        s.first = static_cast<std::uint32_t>(pending.points.size());
+        s.count = static_cast<std::uint32_t>(std::max(count, 0));
+        for (std::int32_t i = 0; i < count; ++i) pending.points.emplace_back(pts[i].x, pts[i].y);
+        pending.shapes.push_back(s);
     }
 
     void Flush() {
         if (pending.empty()) return;
-        // From the end: a shape is hidden when an identical one follows it.
-        std::vector<bool> keep(pending.size(), false);
-        std::unordered_set<std::string> seen;
-        std::string key;
-        for (std::size_t i = pending.size(); i-- > 0;) {
-            pending[i].Key(key);
-            keep[i] = seen.insert(key).second;
-        }
+        const std::vector<char> keep = pending.Visible();
         painter.setBrush(fill ? QBrush(ToQColor(*fill)) : QBrush(Qt::NoBrush));
-        for (std::size_t i = 0; i < pending.size(); ++i) {
+        for (std::size_t i = 0; i < pending.shapes.size(); ++i) {
             if (!keep[i]) continue;
-            const PendingShape& s = pending[i];
+            const PendingShape& s = pending.shapes[i];
             painter.setPen(MakeQPen(s.pen, dashUnit));
             switch (s.kind) {
             case PendingShape::kPolygon:
-                painter.drawPolygon(s.pts.data(), static_cast<int>(s.pts.size()), Qt::OddEvenFill);
+                painter.drawPolygon(pending.Points(s), static_cast<int>(s.count), Qt::OddEvenFill);
                 break;
             case PendingShape::kEllipse:
                 painter.drawPath(EllipseAt(s.rect));
@@ -281,8 +321,7 @@ void PrinterSurface::DoDrawPolyline(const DevicePoint* pts, std::int32_t count) 
 void PrinterSurface::DoDrawPolygon(const DevicePoint* pts, std::int32_t count) {
     PendingShape s;
     s.kind = PendingShape::kPolygon;
-    s.pts = ToQPoints(pts, count);
-    impl_->Add(std::move(s));
+    impl_->Add(s, pts, count);
 }
 
 void PrinterSurface::DoDrawCircle(float cx, float cy, float r) {
@@ -292,7 +331,7 @@ void PrinterSurface::DoDrawCircle(float cx, float cy, float r) {
     PendingShape s;
     s.kind = PendingShape::kEllipse;
     s.rect = QRect(QPoint(l, t), QSize(rr - l, b - t));
-    impl_->Add(std::move(s));
+    impl_->Add(s);
 }
 
 void PrinterSurface::DoDrawBox(float x1, float y1, float x2, float y2, Rgb outline) {
@@ -303,7 +342,7 @@ void PrinterSurface::DoDrawBox(float x1, float y1, float x2, float y2, Rgb outli
                    QSize(std::abs(bx - ax), std::abs(by - ay)));
     s.pen = impl_->pen;
     s.pen.colour = outline;
-    impl_->Add(std::move(s));
+    impl_->Add(s);
 }
 
 void PrinterSurface::DoDrawFrame(float left, float top, float width, float height) {
