@@ -8,6 +8,10 @@
 # figures; the comparison always draws the four series the other tools' scripts draw.
 #
 #   bench/page.sh [--runs 5] [--ns 1000,32767] [--series 4] [--compare] [--bench-dir ../shared/bench]
+#
+# The desktop's draw command on the same page ("描画開始" to the finished canvas window, offscreen)
+# is a Google Benchmark of its own: build/bench/draw_command [--points=N] (PLOVA_SHARED_BENCH
+# names the folder of gen_page.py there too).
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 runs=5 ns=1000,32767 series=4 compare=0 benchdir=${PLOVA_SHARED_BENCH:-$top/../shared/bench}

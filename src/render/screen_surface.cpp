@@ -21,6 +21,7 @@ struct Shape {
     QRect rect;              // ellipse / rectangle bounds (corners included)
     PenState pen;
     std::optional<Rgb> fill;
+    friend bool operator==(const Shape&, const Shape&) = default;
 
     QPoint Anchor() const { return kind == kPolygon ? pts.front() : rect.topLeft(); }
     QRect Bounds() const {
@@ -52,8 +53,13 @@ struct Shape {
     }
     // Everything that decides the pixels, relative to the anchor.
     void Key(std::string& key) const {
-        key.clear();
-        auto put = [&key](std::int32_t v) { key.append(reinterpret_cast<const char*>(&v), 4); };
+        const std::size_t n = 5 + (kind == kPolygon ? 2 * pts.size() : 2);
+        key.resize(4 * n);
+        char* out = key.data();
+        auto put = [&out](std::int32_t v) {
+            std::memcpy(out, &v, 4);
+            out += 4;
+        };
         put(kind), put(pen.style), put(pen.width);
         put(pen.colour.r << 16 | pen.colour.g << 8 | pen.colour.b);
         put(fill ? (fill->r << 16 | fill->g << 8 | fill->b) : -1);
@@ -132,13 +138,42 @@ void Blit(QImage& img, const Stamp& st, QPoint anchor) {
     }
 }
 
+void AllPoints(const DevicePoint* pts, std::int32_t count, std::vector<QPoint>& out) {
+    out.clear();
+    for (std::int32_t i = 0; i < count; ++i) out.emplace_back(pts[i].x, pts[i].y);
+}
+
+// The polyline's points in `out`, less its zero-length steps (a point on the point before it)
+// wherever leaving them out changes no pixel. The painter's one-pixel lines clip a step that lies
+// off the picture their own way (the step after it then starts afresh, dash and join), and take
+// a line that ends where it began as closed, joined through its second-to-last point; so only a
+// line wholly inside the picture and not ending where it began loses them.
+void LineWithoutZeroSteps(const DevicePoint* pts, std::int32_t count, QSize page,
+                          std::vector<QPoint>& out) {
+    out.clear();
+    bool inside = true;
+    for (std::int32_t i = 0; i < count; ++i) {
+        const DevicePoint p = pts[i];
+        inside = inside && p.x >= 0 && p.y >= 0 && p.x < page.width() && p.y < page.height();
+        if (i == 0 || p != pts[i - 1]) out.emplace_back(p.x, p.y);
+    }
+    if (!inside || pts[0] == pts[count - 1]) AllPoints(pts, count, out);
+}
+
 struct Picture {
     QImage img;
     std::unique_ptr<QPainter> painter;
     PenState pen;
     std::optional<Rgb> fill;
+    // The shape drawn last, while nothing has been drawn after it. Aliased shapes in opaque
+    // colours put the same pixels over themselves, so its twin drawn straight after changes
+    // nothing.
+    Shape last;
+    bool lastStands = false;
 
+    // The painter, to draw with: whatever it draws covers the last shape.
     QPainter& P() {
+        lastStands = false;
         if (!painter) {
             painter = std::make_unique<QPainter>(&img);
             painter->setRenderHint(QPainter::Antialiasing, false);
@@ -157,30 +192,34 @@ struct ScreenSurface::Impl {
     bool mirror = false;
     bool hasPage = true, hasVirtual = true;
     bool stamping = true;
+    bool skipping = true;
     double dpr = 1.0;
+    QSize pagePixels; // the pictures' size in screen pixels
     std::function<void()> onChange;
     QtTextMeasurer measurer;
     std::vector<CellFont> fonts;
     CellFont defaultFont;
     std::unordered_map<std::string, Stamp> stamps;
     std::string key;
+    Shape shape;              // the shape being drawn, kept for its vertices' room
+    std::vector<QPoint> qpts; // the points of the polyline being drawn
 
+    // f draws on one picture and returns whether it changed a pixel there.
     template <class F> void Each(F&& f) {
         if (!hasPage) return;
         f(page);
-        if (mirror && hasVirtual) {
-            f(virt);
-            if (onChange) onChange();
-        }
+        if (mirror && hasVirtual && f(virt) && onChange) onChange();
     }
     const CellFont& Font() {
         if (!fonts.empty()) return fonts.back();
         if (!defaultFont.valid()) defaultFont = CellFont("ＭＳ Ｐゴシック", 8, 0);
         return defaultFont;
     }
-    void DrawShape(Picture& pic, Shape& s) {
+    // Returns whether anything was drawn: a twin of the shape still standing is not.
+    bool DrawShape(Picture& pic, Shape& s) {
         s.pen = pic.pen;
         s.fill = pic.fill;
+        if (skipping && pic.lastStands && pic.last == s) return false;
         const QRect b = s.Bounds();
         // Shapes crossing the picture's edge are drawn: the painter clips them its own way.
         const int m = s.pen.width + 1;
@@ -196,10 +235,17 @@ struct ScreenSurface::Impl {
             if (it->second.usable) {
                 pic.End();
                 Blit(pic.img, it->second, s.Anchor());
-                return;
+                Stands(pic, s);
+                return true;
             }
         }
         s.Draw(pic.P(), QPoint(0, 0));
+        Stands(pic, s);
+        return true;
+    }
+    void Stands(Picture& pic, const Shape& s) {
+        pic.last = s;
+        pic.lastStands = true;
     }
 };
 
@@ -213,6 +259,7 @@ ScreenSurface::ScreenSurface(const ScaleFactors& scale, Pictures pictures, doubl
     // scales to it, stamps (pixel copies) cannot.
     impl_->dpr = devicePixelRatio;
     impl_->stamping = devicePixelRatio == 1.0;
+    impl_->pagePixels = QSize(w, h);
     for (Picture* pic : {&impl_->page, &impl_->virt}) {
         if (pic == &impl_->page && !impl_->hasPage) break;
         if (pic == &impl_->virt && !impl_->hasVirtual) break;
@@ -243,18 +290,33 @@ TextMeasurer& ScreenSurface::Measurer() {
 void ScreenSurface::SetStamping(bool on) {
     impl_->stamping = on && impl_->dpr == 1.0;
 }
+void ScreenSurface::SetSkipping(bool on) {
+    impl_->skipping = on;
+}
 
 void ScreenSurface::DoSetPen(std::int16_t style, std::int32_t width, Rgb colour) {
-    impl_->Each([&](Picture& p) { p.pen = PenState{style, width, colour}; });
+    impl_->Each([&](Picture& p) {
+        p.pen = PenState{style, width, colour};
+        return false;
+    });
 }
 void ScreenSurface::DoReleasePen() {
-    impl_->Each([](Picture& p) { p.pen.colour = Rgb{}; });
+    impl_->Each([](Picture& p) {
+        p.pen.colour = Rgb{};
+        return false;
+    });
 }
 void ScreenSurface::DoSetFill(std::optional<Rgb> colour) {
-    impl_->Each([&](Picture& p) { p.fill = colour; });
+    impl_->Each([&](Picture& p) {
+        p.fill = colour;
+        return false;
+    });
 }
 void ScreenSurface::DoReleaseFill() {
-    impl_->Each([](Picture& p) { p.fill.reset(); });
+    impl_->Each([](Picture& p) {
+        p.fill.reset();
+        return false;
+    });
 }
 
 void ScreenSurface::DoDrawLine(float x1, float y1, float x2, float y2) {
@@ -263,23 +325,32 @@ void ScreenSurface::DoDrawLine(float x1, float y1, float x2, float y2) {
         QPainter& p = pic.P();
         p.setPen(MakeQPen(pic.pen));
         p.drawLine(a, b);
+        return true;
     });
 }
 
 void ScreenSurface::DoDrawPolyline(const DevicePoint* pts, std::int32_t count) {
-    const std::vector<QPoint> q = ToQPoints(pts, count);
+    if (!impl_->hasPage) return;
+    std::vector<QPoint>& q = impl_->qpts;
+    if (impl_->skipping)
+        LineWithoutZeroSteps(pts, count, impl_->pagePixels, q);
+    else
+        AllPoints(pts, count, q);
     impl_->Each([&](Picture& pic) {
         QPainter& p = pic.P();
         p.setPen(MakeQPen(pic.pen));
-        p.drawPolyline(q.data(), count);
+        p.drawPolyline(q.data(), static_cast<int>(q.size()));
+        return true;
     });
 }
 
 void ScreenSurface::DoDrawPolygon(const DevicePoint* pts, std::int32_t count) {
-    Shape s;
+    Shape& s = impl_->shape;
     s.kind = Shape::kPolygon;
-    s.pts = ToQPoints(pts, count);
-    impl_->Each([&](Picture& pic) { impl_->DrawShape(pic, s); });
+    s.rect = QRect();
+    s.pts.clear();
+    for (std::int32_t i = 0; i < count; ++i) s.pts.emplace_back(pts[i].x, pts[i].y);
+    impl_->Each([&](Picture& pic) { return impl_->DrawShape(pic, s); });
 }
 
 void ScreenSurface::DoDrawCircle(float cx, float cy, float r) {
@@ -287,23 +358,26 @@ void ScreenSurface::DoDrawCircle(float cx, float cy, float r) {
     const double dx = DotsPerMmX(), dy = DotsPerMmY();
     const int l = RoundHalfEven((double(cx) - r) * dx), rr = RoundHalfEven((double(cx) + r) * dx);
     const int t = RoundHalfEven((double(cy) - r) * dy), b = RoundHalfEven((double(cy) + r) * dy);
-    Shape s;
+    Shape& s = impl_->shape;
     s.kind = Shape::kEllipse;
+    s.pts.clear();
     s.rect = QRect(QPoint(l, t), QSize(rr - l, b - t));
-    impl_->Each([&](Picture& pic) { impl_->DrawShape(pic, s); });
+    impl_->Each([&](Picture& pic) { return impl_->DrawShape(pic, s); });
 }
 
 void ScreenSurface::DoDrawBox(float x1, float y1, float x2, float y2, Rgb outline) {
     const int ax = ToDeviceX(x1), ay = ToDeviceY(y1), bx = ToDeviceX(x2), by = ToDeviceY(y2);
-    Shape s;
+    Shape& s = impl_->shape;
     s.kind = Shape::kRect;
+    s.pts.clear();
     s.rect = QRect(QPoint(std::min(ax, bx), std::min(ay, by)),
                    QSize(std::abs(bx - ax), std::abs(by - ay)));
     impl_->Each([&](Picture& pic) {
         const PenState keep = pic.pen;
         pic.pen.colour = outline; // the box's own outline colour, for this box only
-        impl_->DrawShape(pic, s);
+        const bool drawn = impl_->DrawShape(pic, s);
         pic.pen = keep;
+        return drawn;
     });
 }
 
@@ -316,6 +390,7 @@ void ScreenSurface::DoDrawFrame(float left, float top, float width, float height
         p.setBrush(Qt::NoBrush);
         const QPoint c[5] = {{l, t}, {l, b}, {r, b}, {r, t}, {l, t}};
         p.drawPolyline(c, 5);
+        return true;
     });
 }
 
@@ -336,6 +411,7 @@ void ScreenSurface::DoDrawText(float x, float y, std::string_view text) {
         QPainter& p = pic.P();
         p.setPen(QPen(ToQColor(pic.pen.colour))); // text is drawn in the line colour
         f.Draw(p, dx, dy, s);
+        return true;
     });
 }
 

@@ -42,6 +42,11 @@ public:
     // Markers are stamped from cached small pictures (same pixels as drawing each one); off
     // draws every shape with the painter, for tests that compare the two.
     void SetStamping(bool on);
+    // A closed shape identical to the one drawn just before on the same picture, with nothing
+    // drawn between, is not drawn again, and a polyline loses its zero-length steps where the
+    // painter would draw the same pixels without them; off draws every shape and every point,
+    // for tests that compare the two.
+    void SetSkipping(bool on);
 
 protected:
     void DoSetPen(std::int16_t style, std::int32_t width, Rgb colour) override;
