@@ -17,7 +17,6 @@
 #include <memory>
 #include <set>
 
-#include "app/desktop.h"
 #include "app/file_follower.h"
 #include "app/saved_slot_set.h"
 #include "cli/message_lines.h"
@@ -300,24 +299,6 @@ bool CatchStopSignals() {
     return ::sigaction(SIGINT, &sa, nullptr) == 0 && ::sigaction(SIGTERM, &sa, nullptr) == 0;
 }
 
-std::vector<std::string> InputFiles(const CommandLine& cl) {
-    std::vector<std::string> paths;
-    for (const SlotSet& page : cl.pages)
-        for (const SlotFiles& f : page)
-            for (const std::string* path : {&f.format, &f.numeric, &f.comment})
-                if (!path->empty()) paths.push_back(*path);
-    return paths;
-}
-
-// A FIFO or a device gives its bytes once: it cannot be read again after a change.
-std::string StreamAmong(const std::vector<std::string>& paths) {
-    for (const std::string& p : paths) {
-        struct stat st {};
-        if (::stat(p.c_str(), &st) == 0 && (S_ISFIFO(st.st_mode) || S_ISCHR(st.st_mode))) return p;
-    }
-    return {};
-}
-
 int WatchRender(const CommandLine& cl, QGuiApplication& app) {
     if (!CatchStopSignals()) {
         std::cerr << "plova: cannot catch SIGINT and SIGTERM for --watch\n";
@@ -371,26 +352,22 @@ int RunRender(const CommandLine& cl) {
     return RenderOnce(cl).status;
 }
 
-int RunView(const CommandLine& cl, int argc, char** argv) {
-    // The window reads the files from the disk whatever its current folder: names from here.
-    SlotSet slotSet = cl.pages.front();
-    for (SlotFiles& f : slotSet)
-        for (std::string* path : {&f.format, &f.numeric, &f.comment}) {
-            std::error_code ec;
-            if (path->empty()) continue;
-            const std::filesystem::path full = std::filesystem::absolute(*path, ec);
-            if (!ec) *path = full.lexically_normal().string();
-        }
-    if (const std::string stream = StreamAmong(InputFiles(cl)); !stream.empty()) {
-        std::cerr << "plova: plova view reads its files again after each change; " << stream
-                  << " is a stream and cannot be\n";
-        return 2;
-    }
-    return RunDesktopApp(argc, argv, &slotSet);
+std::vector<std::string> InputFiles(const CommandLine& cl) {
+    std::vector<std::string> paths;
+    for (const SlotSet& page : cl.pages)
+        for (const SlotFiles& f : page)
+            for (const std::string* path : {&f.format, &f.numeric, &f.comment})
+                if (!path->empty()) paths.push_back(*path);
+    return paths;
 }
 
-int RunDesktop(int argc, char** argv) {
-    return RunDesktopApp(argc, argv);
+// A FIFO or a device gives its bytes once: it cannot be read again after a change.
+std::string StreamAmong(const std::vector<std::string>& paths) {
+    for (const std::string& p : paths) {
+        struct stat st {};
+        if (::stat(p.c_str(), &st) == 0 && (S_ISFIFO(st.st_mode) || S_ISCHR(st.st_mode))) return p;
+    }
+    return {};
 }
 
 bool LoadSavedSlots(const std::string& dir, SlotSet& into, std::string& error) {

@@ -1,5 +1,5 @@
-// plova: the desktop program (or its canvas window straight away: view), or the headless
-// commands check and render.
+// plova: the headless commands check and render, or the desktop program (or its canvas window
+// straight away: view), which plova starts as plova-desktop, the same main with the windows.
 
 #include <QHashSeed>
 
@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "cli/command_line.h"
+#include "cli/desktop_program.h"
 #include "cli/headless.h"
 
 int main(int argc, char** argv) {
@@ -41,10 +42,16 @@ int main(int argc, char** argv) {
         return plova::RunCheck(cl);
     case plova::CommandLine::Command::Render:
         return plova::RunRender(cl);
+#ifdef PLOVA_DESKTOP_PROGRAM
     case plova::CommandLine::Command::View:
         return plova::RunView(cl, argc, argv);
     case plova::CommandLine::Command::Desktop:
         return plova::RunDesktop(argc, argv);
+#else
+    case plova::CommandLine::Command::View:
+    case plova::CommandLine::Command::Desktop:
+        return plova::ExecDesktopProgram(argv);
+#endif
     }
     return 2;
 }

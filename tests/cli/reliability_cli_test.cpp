@@ -156,5 +156,20 @@ TEST_F(CliReliability, BoundsOfTheCommandLine) {
     EXPECT_NEAR(word(12), 16840, 1); // bottom edge = the page's height
 }
 
+// plova starts the desktop program from beside itself; a plova copied on its own says so in
+// one line rather than failing to start the windows some other way.
+TEST_F(CliReliability, WithoutPlovaDesktopBesideItTheDesktopCommandsSaySo) {
+    std::filesystem::copy_file(PLOVA_EXE, dir / "plova");
+    for (const char* args : {"", "view --example"}) {
+        const int raw = std::system(
+            ("'" + (dir / "plova").string() + "' " + args + " 2>'" + (dir / "err").string() + "'")
+                .c_str());
+        EXPECT_EQ(WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, 1) << args;
+        const std::vector<std::string> err = Lines(dir / "err");
+        ASSERT_EQ(err.size(), 1u) << args;
+        EXPECT_NE(err[0].find("plova-desktop is not installed beside plova"), std::string::npos);
+    }
+}
+
 } // namespace
 } // namespace plova

@@ -1,0 +1,36 @@
+#include "cli/desktop_program.h"
+
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <iostream>
+#include <system_error>
+
+namespace plova {
+
+std::string DesktopProgramPath() {
+    std::error_code ec;
+    const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", ec);
+    if (ec) return {};
+    const std::filesystem::path dir = self.parent_path();
+    for (const std::filesystem::path& p :
+         {dir / "plova-desktop", dir / ".." / "libexec" / "plova" / "plova-desktop"})
+        if (::access(p.c_str(), X_OK) == 0) return p.lexically_normal().string();
+    return {};
+}
+
+int ExecDesktopProgram(char** argv) {
+    const std::string path = DesktopProgramPath();
+    if (path.empty()) {
+        std::cerr << "plova: the desktop program plova-desktop is not installed beside plova; "
+                     "plova check and plova render work without it\n";
+        return 1;
+    }
+    ::execv(path.c_str(), argv);
+    std::cerr << "plova: cannot start " << path << ": " << std::strerror(errno) << "\n";
+    return 1;
+}
+
+} // namespace plova
