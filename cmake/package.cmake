@@ -16,6 +16,7 @@ set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION science)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS fonts-ipafont)
+# The window icon is an SVG, drawn by Qt's SVG plugins, which nothing links against.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-ipafont, libqt6svg6")
 set(CPACK_GENERATOR DEB)
 include(CPack)
