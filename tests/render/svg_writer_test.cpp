@@ -193,6 +193,9 @@ QByteArray SixDigits(const QByteArray& svg) {
 void ExpectSamePixels(const QSize& size, bool clipToView, const Drawing& draw) {
     const QByteArray reference = QtSvg(size, draw), ours = OurSvg(size, clipToView, draw);
     ASSERT_GT(ours.size(), 1000);
+    // Texts as texts (not outlines), across and upwards, in the same parts.
+    EXPECT_GT(ours.count("<text "), 0);
+    EXPECT_EQ(ours.count("<text "), reference.count("<text "));
     const QImage qt = Rasterise(reference, size);
     const Difference rounded = Compare(qt, Rasterise(SixDigits(ours), size));
     ASSERT_GT(rounded.ink, 1000) << "something was drawn";
