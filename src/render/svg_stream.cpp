@@ -15,8 +15,10 @@ constexpr std::size_t kMaxNumber = 32;
 char* PutNumber(char* p, double v) {
     if (!std::isfinite(v)) v = 0; // nothing drawable: keep the document readable
     // Whole values, the points of almost every shape, as integers (and never "-0").
-    if (v == std::trunc(v) && std::fabs(v) < 1e15)
-        return std::to_chars(p, p + kMaxNumber, static_cast<long long>(v)).ptr;
+    if (std::fabs(v) < 1e15) {
+        const auto whole = static_cast<long long>(v);
+        if (static_cast<double>(whole) == v) return std::to_chars(p, p + kMaxNumber, whole).ptr;
+    }
     return std::to_chars(p, p + kMaxNumber, v).ptr;
 }
 

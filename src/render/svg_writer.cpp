@@ -335,6 +335,10 @@ private:
         }
     }
 
+    // Integer points (the printer drawing's) skip the test for a whole value.
+    SvgStream& Coordinate(int v) { return out_.Int(v); }
+    SvgStream& Coordinate(qreal v) { return out_.Number(v); }
+
     // A polyline is open and unfilled. A polygon is a path back to its first point, without
     // closing it: that is how the painter strokes it (ends, not a join, at the first point).
     template <typename Point> void DrawPoints(const Point* pts, int count, PolygonDrawMode mode) {
@@ -344,8 +348,8 @@ private:
             out_ << "<polyline fill=\"none\"" << Effect() << " points=\"";
             for (int i = 0; i < count; ++i) {
                 if (i > 0) out_ << ' ';
-                out_.Number(pts[i].x()) << ',';
-                out_.Number(pts[i].y());
+                Coordinate(pts[i].x()) << ',';
+                Coordinate(pts[i].y());
             }
         } else {
             out_ << "<path" << Effect()
@@ -353,13 +357,13 @@ private:
                  << " d=\"M";
             for (int i = 0; i < count; ++i) {
                 if (i > 0) out_ << " L";
-                out_.Number(pts[i].x()) << ',';
-                out_.Number(pts[i].y());
+                Coordinate(pts[i].x()) << ',';
+                Coordinate(pts[i].y());
             }
             if (count > 1 && pts[count - 1] != pts[0]) {
                 out_ << " L";
-                out_.Number(pts[0].x()) << ',';
-                out_.Number(pts[0].y());
+                Coordinate(pts[0].x()) << ',';
+                Coordinate(pts[0].y());
             }
         }
         out_ << "\"/>\n";
@@ -370,10 +374,10 @@ private:
         for (int i = 0; i < count; ++i) {
             const Rect r = rects[i].normalized();
             out_ << "<rect" << Effect() << " x=\"";
-            out_.Number(r.x()) << "\" y=\"";
-            out_.Number(r.y()) << "\" width=\"";
-            out_.Number(r.width()) << "\" height=\"";
-            out_.Number(r.height()) << "\"/>\n";
+            Coordinate(r.x()) << "\" y=\"";
+            Coordinate(r.y()) << "\" width=\"";
+            Coordinate(r.width()) << "\" height=\"";
+            Coordinate(r.height()) << "\"/>\n";
         }
     }
 
