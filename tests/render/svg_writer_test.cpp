@@ -201,7 +201,9 @@ void ExpectSamePixels(const QSize& size, bool clipToView, const Drawing& draw) {
     ASSERT_GT(rounded.ink, 1000) << "something was drawn";
     EXPECT_EQ(rounded.pixels, 0) << "largest difference " << rounded.largest;
     const Difference whole = Compare(qt, Rasterise(ours, size));
-    EXPECT_LE(whole.pixels, whole.ink / 100) << "largest difference " << whole.largest;
+    // Measured: 2376 of 416912 ink pixels on the example page, by at most 4 levels (glyph
+    // edges); 2 of 37344 in the crop, where one dash end lands on a pixel's boundary.
+    EXPECT_LE(whole.pixels, whole.ink / 150) << "largest difference " << whole.largest;
 }
 
 TEST(SvgWriter, TheExamplePageLooksAsQtsGeneratorDrewIt) {
