@@ -16,7 +16,8 @@ set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION science)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-# libcups2 is opened at run time, so dpkg-shlibdeps cannot see it.
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-ipafont, libcups2")
+# libcups2 is opened at run time, so dpkg-shlibdeps cannot see it; the window icon is an SVG,
+# drawn by Qt's SVG plugins, which nothing links against.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-ipafont, libcups2, libqt6svg6")
 set(CPACK_GENERATOR DEB)
 include(CPack)

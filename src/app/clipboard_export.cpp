@@ -5,11 +5,10 @@
 #include <QGuiApplication>
 #include <QPageLayout>
 #include <QPdfWriter>
-#include <QSvgGenerator>
 
 #include "render/page_output.h"
 #include "render/passes.h"
-#include "render/svg_text_filter.h"
+#include "render/svg_writer.h"
 
 namespace plova {
 
@@ -77,20 +76,14 @@ QByteArray AreaSvg(const PlovaState& records, const SlotSet& slotFiles, const Me
     buffer.open(QIODevice::WriteOnly);
     const QRect dots = AreaDots(window, kAreaDpi);
     {
-        SvgTextFilter text(buffer);
-        QSvgGenerator svg;
-        svg.setOutputDevice(&text);
-        svg.setResolution(kAreaDpi);
-        svg.setSize(dots.size());
-        // The view box shows only the window, also where the generator cannot clip.
-        svg.setViewBox(QRect(QPoint(0, 0), dots.size()));
-        svg.setTitle(QStringLiteral("PLOVA"));
+        // The view box shows only the window, and a clip path cuts it for programs that do not
+        // look at the view box.
+        SvgWriter svg(buffer, dots.size(), kAreaDpi, /*clipToView=*/true);
         QPainter painter;
         if (!painter.begin(&svg)) return {};
         DrawArea(painter, records, slotFiles, dots, screenTwipsPerPixelX, screenTwipsPerPixelY);
         if (!painter.end()) return {};
     }
-    ClipSvgToView(bytes, dots.size());
     return bytes;
 }
 

@@ -9,16 +9,15 @@
 #include <cstring>
 #include <optional>
 
-#include <QBuffer>
 #include <QDateTime>
 #include <QFile>
 #include <QImageWriter>
 #include <QPageLayout>
-#include <QSvgGenerator>
 
 #include "layout/page.h"
 #include "render/png_writer.h"
-#include "render/svg_text_filter.h"
+#include "render/svg_writer.h"
+#include "render/write_all.h"
 
 namespace plova {
 
@@ -38,13 +37,17 @@ std::string Reason(const std::string& path, const QString& what) {
 class PdfDateStamp final : public QIODevice {
 public:
     explicit PdfDateStamp(QIODevice& out) : out_(out) { open(QIODevice::WriteOnly); }
-    // Passes on what is still held (a document too short to have had its date).
-    bool Finish() { return done_ || Release(); }
+    // Passes on what is still held (a document too short to have had its date); false when any
+    // write failed (Qt's writer does not look at what its writes return).
+    bool Finish() {
+        if (!done_) Release();
+        return !failed_;
+    }
 
 protected:
     qint64 readData(char*, qint64) override { return -1; }
     qint64 writeData(const char* data, qint64 len) override {
-        if (done_) return out_.write(data, len) == len ? len : -1;
+        if (done_) return Pass(data, len) ? len : -1;
         head_.append(data, len);
         static constexpr char kKey[] = "/CreationDate (";
         const qsizetype key = head_.indexOf(kKey);
@@ -76,12 +79,17 @@ private:
     }
     bool Release() {
         done_ = true;
-        return out_.write(head_) == head_.size();
+        return Pass(head_.constData(), head_.size());
+    }
+    bool Pass(const char* data, qint64 len) {
+        if (!failed_ && !WriteAll(out_, data, len)) failed_ = true;
+        return !failed_;
     }
 
     QIODevice& out_;
     QByteArray head_;
     bool done_ = false;
+    bool failed_ = false;
 };
 
 bool IsWholePage(const MetaWindow& w) {
@@ -166,7 +174,7 @@ bool OutputSink::Commit(std::string& error) {
 
 bool OutputSink::WriteAndCommit(const std::vector<std::uint8_t>& bytes, std::string& error) {
     const auto size = qint64(bytes.size());
-    if (device_->write(reinterpret_cast<const char*>(bytes.data()), size) != size) {
+    if (!WriteAll(*device_, reinterpret_cast<const char*>(bytes.data()), size)) {
         error = Reason(name_, device_->errorString());
         return false;
     }
@@ -179,7 +187,7 @@ bool WritePng(const QImage& image, double dpi, OutputSink& sink, std::string& er
         error = Reason(sink.name(), QStringLiteral("the PNG encoder failed"));
         return false;
     }
-    if (sink.device().write(bytes) != bytes.size()) {
+    if (!WriteAll(sink.device(), bytes.constData(), bytes.size())) {
         error = Reason(sink.name(), sink.device().errorString());
         return false;
     }
@@ -199,21 +207,6 @@ QRect AreaDots(const MetaWindow& w, double dpi) {
     return QRect(RoundHalfEven(w.orgX * perTwip), RoundHalfEven(w.orgY * perTwip),
                  std::max(1, RoundHalfEven(w.extX * perTwip)),
                  std::max(1, RoundHalfEven(w.extY * perTwip)));
-}
-
-void ClipSvgToView(QByteArray& svg, const QSize& size) {
-    // Around the drawing, which starts with the first group (after the title and description).
-    const qsizetype open = svg.indexOf("<svg");
-    const qsizetype first = open < 0 ? -1 : svg.indexOf("<g", open);
-    const qsizetype close = svg.lastIndexOf("</svg>");
-    if (first < 0 || close < first) return;
-    svg.insert(close, "</g>\n");
-    svg.insert(first, QStringLiteral("<defs><clipPath id=\"plova-area\"><rect x=\"0\" y=\"0\" "
-                                     "width=\"%1\" height=\"%2\"/></clipPath></defs>\n"
-                                     "<g clip-path=\"url(#plova-area)\">\n")
-                          .arg(size.width())
-                          .arg(size.height())
-                          .toUtf8());
 }
 
 std::unique_ptr<PageOutput> PageOutput::Begin(Kind kind, const std::string& path, int dpi,
@@ -236,23 +229,9 @@ std::unique_ptr<PageOutput> PageOutput::Begin(Kind kind, std::unique_ptr<OutputS
         SetPdfPage(*pdf, area);
         out->device_ = std::move(pdf);
     } else {
-        out->svgSize_ = AreaDots(area, dpi).size();
-        out->svgCrop_ = !IsWholePage(area);
-        QIODevice* target = &out->sink_->device();
-        if (out->svgCrop_) {
-            auto buffer = std::make_unique<QBuffer>(&out->svgBytes_);
-            buffer->open(QIODevice::WriteOnly);
-            target = buffer.get();
-            out->filter_ = std::move(buffer);
-        }
-        out->svgText_ = std::make_unique<SvgTextFilter>(*target);
-        auto svg = std::make_unique<QSvgGenerator>();
-        svg->setOutputDevice(out->svgText_.get());
-        svg->setResolution(dpi);
-        svg->setSize(out->svgSize_);
-        svg->setViewBox(QRect(QPoint(0, 0), out->svgSize_));
-        svg->setTitle("PLOVA");
-        out->device_ = std::move(svg);
+        // A part of the page is also clipped, for programs that ignore the view box.
+        out->device_ = std::make_unique<SvgWriter>(out->sink_->device(), AreaDots(area, dpi).size(),
+                                                   dpi, !IsWholePage(area));
     }
     if (!out->painter_.begin(out->device_.get())) {
         error = Reason(out->sink_->name(), "cannot start drawing");
@@ -292,20 +271,23 @@ bool PageOutput::NewPage(const MetaWindow& area, std::string& error) {
 }
 
 bool PageOutput::Commit(std::string& error) {
-    if (painter_.isActive() && !painter_.end()) {
-        error = Reason(sink_->name(), "drawing failed");
+    const bool drawn = !painter_.isActive() || painter_.end();
+    // A failed write is the reason to give (a full disk, a file-size limit), also when it made
+    // the drawing fail.
+    bool written = true;
+    if (kind_ == Kind::Pdf) {
+        device_.reset(); // the writer's last objects go out as it is destroyed
+        written = static_cast<PdfDateStamp*>(filter_.get())->Finish();
+    } else {
+        written = !static_cast<SvgWriter*>(device_.get())->WriteFailed();
+        device_.reset();
+    }
+    if (!written) {
+        error = Reason(sink_->name(), sink_->device().errorString());
         return false;
     }
-    device_.reset();
-    bool ok = true;
-    if (kind_ == Kind::Pdf) {
-        ok = static_cast<PdfDateStamp*>(filter_.get())->Finish();
-    } else if (svgCrop_) {
-        ClipSvgToView(svgBytes_, svgSize_);
-        ok = sink_->device().write(svgBytes_) == svgBytes_.size();
-    }
-    if (!ok) {
-        error = Reason(sink_->name(), sink_->device().errorString());
+    if (!drawn) {
+        error = Reason(sink_->name(), "drawing failed");
         return false;
     }
     return sink_->Commit(error);

@@ -1,7 +1,8 @@
 #pragma once
-// Writing the page out: the screen picture as PNG, the printer drawing as PDF or SVG. A file is
-// written whole or not at all: it goes to a temporary file beside the target, which replaces the
-// target only when everything was written. The same bytes come out on every run.
+// Writing the page out: the screen picture as PNG, the printer drawing as PDF (Qt's writer) or
+// SVG (our SvgWriter, which streams). A file is written whole or not at all: it goes to a
+// temporary file beside the target, which replaces the target only when everything was written.
+// The same bytes come out on every run.
 
 #include <QImage>
 #include <QPainter>
@@ -57,10 +58,6 @@ std::unique_ptr<QPdfWriter> MakePdfWriter(QIODevice* device, int dpi);
 // An area of the page in device dots at `dpi`.
 QRect AreaDots(const MetaWindow& area, double dpi);
 
-// Puts one clip path around the drawing of an SVG document of `size`: Qt's generator does not
-// clip, and a program that pastes the shapes and ignores the view box would get the whole page.
-void ClipSvgToView(QByteArray& svg, const QSize& size);
-
 // A paged output being drawn: begin, draw with painter() (printer dots at dpi()), then Commit.
 // The painter shows `area` of the page (the whole page by default): the page is the area's size.
 class PageOutput {
@@ -85,13 +82,9 @@ private:
     void ShowArea(const MetaWindow& area);
     Kind kind_ = Kind::Pdf;
     int dpi_ = 600;
-    QSize svgSize_;
-    bool svgCrop_ = false;
     std::unique_ptr<OutputSink> sink_;
     std::optional<FastPdfDeflate> fastDeflate_; // outlives the writer, which deflates at its end
-    std::unique_ptr<QIODevice> filter_;         // between the writer and the sink
-    std::unique_ptr<QIODevice> svgText_;        // between the SVG generator and the file or crop
-    QByteArray svgBytes_;                       // an SVG crop, finished at Commit
+    std::unique_ptr<QIODevice> filter_;         // between the PDF writer and the sink
     std::unique_ptr<QPaintDevice> device_;
     QPainter painter_;
 };

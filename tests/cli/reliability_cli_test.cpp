@@ -46,6 +46,29 @@ TEST_F(CliReliability, AFileSizeLimitLeavesTheOldOutputAndSaysSo) {
         EXPECT_EQ(e.path().filename().string().find(".out."), std::string::npos) << e.path();
 }
 
+// A large output reaches the file in writes larger than the file's own buffer: under the limit
+// such a write goes out in part without an error, and only the next one fails. That part must
+// not be taken for the whole (the SVG and the PDF were once replaced by their first kilobyte).
+TEST_F(CliReliability, AFileSizeLimitCutsNoLargeOutputShort) {
+    std::string points = "20000\r\n";
+    for (int i = 0; i < 20000; ++i)
+        points += std::to_string(i / 2000.0) + "," + std::to_string((i * 7919) % 1000 / 100.0) +
+                  "\r\n"; // a noise that does not compress
+    Write("big.dat", points);
+    for (const char* kind : kKinds) {
+        SCOPED_TRACE(kind);
+        const std::string out = std::string("big.") + kind;
+        ASSERT_EQ(Plova("render --slot A=f.dat,big.dat -o " + out).status, 0);
+        ASSERT_GT(std::filesystem::file_size(dir / out), 16384u); // the file buffer
+        Write(out, "old");
+        const Outcome r = Shell("ulimit -f 1;", "render --slot A=f.dat,big.dat -o " + out, "");
+        EXPECT_EQ(r.status, 3);
+        ASSERT_EQ(r.err.size(), 1u);
+        EXPECT_EQ(r.err[0], "plova: cannot write " + out + ": File too large");
+        EXPECT_EQ(Read(dir / out), "old");
+    }
+}
+
 TEST_F(CliReliability, AFullDiskLeavesNothingBehind) {
     const std::filesystem::path small = dir / "small";
     std::filesystem::create_directories(small);
