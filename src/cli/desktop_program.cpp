@@ -14,11 +14,8 @@ std::string DesktopProgramPath() {
     std::error_code ec;
     const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", ec);
     if (ec) return {};
-    const std::filesystem::path dir = self.parent_path();
-    for (const std::filesystem::path& p :
-         {dir / "plova-desktop", dir / ".." / "libexec" / "plova" / "plova-desktop"})
-        if (::access(p.c_str(), X_OK) == 0) return p.lexically_normal().string();
-    return {};
+    const std::filesystem::path p = self.parent_path() / "plova-desktop";
+    return ::access(p.c_str(), X_OK) == 0 ? p.string() : std::string();
 }
 
 int ExecDesktopProgram(char** argv) {

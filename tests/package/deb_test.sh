@@ -11,7 +11,7 @@ fail() { echo "FAIL: $*" >&2; exit 1; }
 deb=$(ls "$work"/plova_*_*.deb)
 
 contents=$(dpkg-deb -c "$deb" | awk '{print $6}')
-for path in ./usr/bin/plova ./usr/libexec/plova/plova-desktop ./usr/share/plova/plova.txt ./usr/share/applications/plova.desktop \
+for path in ./usr/bin/plova ./usr/bin/plova-desktop ./usr/share/plova/plova.txt ./usr/share/applications/plova.desktop \
   ./usr/share/icons/hicolor/scalable/apps/plova.svg ./usr/share/man/man1/plova.1.gz \
   ./usr/share/bash-completion/completions/plova ./usr/share/zsh/vendor-completions/_plova \
   ./usr/share/metainfo/org.plova.Plova.metainfo.xml ./usr/share/doc/plova/copyright; do
@@ -27,10 +27,10 @@ done
 ! grep -qE 'gtest|benchmark|libwmf' <<<"$depends" || fail "Depends names a test package: $depends"
 
 dpkg-deb -x "$deb" "$work/root"
-for exe in usr/bin/plova usr/libexec/plova/plova-desktop; do
+for exe in usr/bin/plova usr/bin/plova-desktop; do
   file "$work/root/$exe" | grep -q ', stripped' || fail "$exe is not stripped"
 done
-# plova starts the desktop program from where the package puts it (here: no display, so it says so).
+# plova starts the desktop program from beside itself (here: no display, so it says so).
 desk=$(env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "$work/root/usr/bin/plova" 2>&1 || true)
 grep -q 'no display for the desktop program' <<<"$desk" || fail "plova did not start plova-desktop: $desk"
 [ "$("$work/root/usr/bin/plova" --version)" = "plova 1.04" ] || fail "the packaged binary does not run"
