@@ -13,6 +13,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "example_slots.h"
 #include "layout/page.h"
 #include "render/driver.h"
 #include "render/emf_reader.h"
@@ -25,16 +26,7 @@
 namespace plova {
 namespace {
 
-SlotSet ExampleSlots() {
-    SlotSet set;
-    const std::string dir = std::string(PLOVA_EXAMPLES) + "/";
-    for (int i = 0; i < 6; ++i) {
-        const std::string l(1, char('a' + i));
-        set[static_cast<std::size_t>(i)] = {dir + l + "_format.dat", dir + l + "_numeric.dat",
-                                            dir + l + "_comment.txt"};
-    }
-    return set;
-}
+using testing::ExampleSlots;
 
 class Collect : public Reporter {
 public:

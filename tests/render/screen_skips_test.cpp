@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "example_slots.h"
 #include "model/messages.h"
 #include "render/driver.h"
 #include "render/screen_surface.h"
@@ -16,6 +17,8 @@
 
 namespace plova {
 namespace {
+
+using testing::ExampleSlots;
 
 constexpr Rgb kBlack{0, 0, 0}, kRed{255, 0, 0}, kBlue{0, 0, 255};
 
@@ -300,17 +303,6 @@ const std::vector<Page>& Pages() {
          Block(400, 2, 1.5, 0) + Block(300, 1, 1.3, 1)},
     };
     return pages;
-}
-
-SlotSet ExampleSlots() {
-    SlotSet set;
-    const std::string dir = std::string(PLOVA_EXAMPLES) + "/";
-    for (int i = 0; i < 6; ++i) {
-        const std::string l(1, char('a' + i));
-        set[std::size_t(i)] = {dir + l + "_format.dat", dir + l + "_numeric.dat",
-                               dir + l + "_comment.txt"};
-    }
-    return set;
 }
 
 void ExpectSamePass(const SlotSet& files, const std::string& what) {

@@ -15,6 +15,7 @@
 
 #include <functional>
 
+#include "example_slots.h"
 #include "layout/page.h"
 #include "render/driver.h"
 #include "render/page_output.h"
@@ -26,6 +27,8 @@
 
 namespace plova {
 namespace {
+
+using testing::ExampleSlots;
 
 using Drawing = std::function<void(QPainter&)>;
 // plova render's printer resolution: dash lengths and the other numbers are what the page
@@ -90,17 +93,6 @@ Difference Compare(const QImage& reference, const QImage& ours) {
         }
     }
     return d;
-}
-
-SlotSet ExampleSlots() {
-    SlotSet set;
-    const std::string dir = std::string(PLOVA_EXAMPLES) + "/";
-    for (int i = 0; i < 6; ++i) {
-        const std::string l(1, char('a' + i));
-        set[static_cast<std::size_t>(i)] = {dir + l + "_format.dat", dir + l + "_numeric.dat",
-                                            dir + l + "_comment.txt"};
-    }
-    return set;
 }
 
 // Every pen style at one-dot and wide widths, every marker shape (circle, triangle, box,
