@@ -2,6 +2,8 @@
 
 #include <zlib.h>
 
+#include <atomic>
+
 namespace plova {
 namespace {
 std::atomic<int> fastScopes{0};

@@ -14,8 +14,6 @@
 // Why not another way: our own PDF writer would have to embed and subset the CJK fonts Qt
 // embeds; re-deflating Qt's output afterwards costs more than it saves.
 
-#include <atomic>
-
 namespace plova {
 
 inline constexpr int kPdfDeflateLevel = 1;

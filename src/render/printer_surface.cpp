@@ -143,7 +143,7 @@ double FitFontSize(double size, float screenWidth,
     // whole pixels lets a larger candidate come out a hair narrower. Below the found one every
     // candidate within kFitDip of the screen width is looked at too, so a narrower candidate
     // just above a dip cannot hide an earlier one that the scan from the smallest would take.
-    for (int i = std::min(k, kFitCandidates + 1) - 1; i >= 1; --i) {
+    for (int i = k - 1; i >= 1; --i) {
         const float w = width(i);
         if (w < screenWidth * (1 - kFitDip)) break;
         if (w >= screenWidth) k = i;
