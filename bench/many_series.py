@@ -13,7 +13,14 @@ def main(argv):
     if len(argv) not in (2, 3):
         sys.stderr.write(__doc__)
         return 2
-    d, s = argv[1], int(argv[2]) if len(argv) == 3 else 100
+    d, s = argv[1], int(argv[2]) if len(argv) == 3 and argv[2].isdigit() else 100
+    if len(argv) == 3 and not argv[2].isdigit() or s < 1:
+        sys.stderr.write("many_series.py: S is a count of series, at least 1\n")
+        return 2
+    if not all(os.path.isfile(os.path.join(d, f"{k}_{g}.{e}")) for g in "ABCDEF"
+               for k, e in (("fmt", "dat"), ("plova", "txt"))):
+        sys.stderr.write(f"many_series.py: {d} holds no benchmark page (make it with gen_page.py N {d})\n")
+        return 2
     for g in "ABCDEF":
         fmt = os.path.join(d, f"fmt_{g}.dat")
         with open(fmt, encoding="utf-8", newline="") as f:

@@ -5,12 +5,21 @@
 #
 #   bench/phases.sh PLOVA OUT.{png,pdf,svg,wmf,emf} SLOTS...    (needs linux-perf)
 set -euo pipefail
+if [ $# -lt 3 ]; then
+  echo "usage: bench/phases.sh PLOVA OUT.{png,pdf,svg,wmf,emf} SLOTS..." >&2
+  exit 2
+fi
+command -v perf >/dev/null || { echo "bench/phases.sh: perf is not installed (linux-perf)" >&2; exit 2; }
 plova=$1 out=$2
 shift 2
 data=$(mktemp)
-trap 'rm -f "$data"' EXIT
-QT_QPA_PLATFORM=offscreen perf record -q -F 4000 --call-graph dwarf,32768 -o "$data" \
-  "$plova" render "$@" -o "$out" >/dev/null 2>&1
+trap 'rm -f "$data" "$data.err"' EXIT
+if ! QT_QPA_PLATFORM=offscreen perf record -q -F 4000 --call-graph dwarf,32768 -o "$data" \
+  "$plova" render "$@" -o "$out" >/dev/null 2>"$data.err"; then
+  echo "bench/phases.sh: the render failed:" >&2
+  cat "$data.err" >&2
+  exit 1
+fi
 report=$(perf report -i "$data" --children --sort symbol -g none 2>/dev/null | grep -v '^#' | sed -E 's/[[:space:]-]+$//')
 share() { # label, then a pattern for the symbol
   local pct
